@@ -1,0 +1,76 @@
+#include "ClockFormats.h"
+
+namespace quivvo {
+
+namespace {
+
+constexpr qint64 msPerDay = 86'400'000;
+
+// The first run of characters between two fields of a format pattern, skipping quoted text.
+QString separatorIn(const QString& pattern, const QString& fieldLetters, const QString& fallback)
+{
+    bool seenField = false;
+    QString separator;
+    bool inQuote = false;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('\'')) {
+            inQuote = !inQuote;
+            continue;
+        }
+        const bool isField = !inQuote && fieldLetters.contains(c);
+        if (isField) {
+            if (seenField && !separator.isEmpty()) {
+                return separator;
+            }
+            seenField = true;
+            separator.clear();
+        } else if (seenField && !c.isSpace()) {
+            separator += c;
+        }
+    }
+    return fallback;
+}
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString dateSeparator(const QLocale& locale)
+{
+    return separatorIn(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("dMy"), QStringLiteral("/"));
+}
+
+QString timeSeparator(const QLocale& locale)
+{
+    return separatorIn(locale.timeFormat(QLocale::ShortFormat), QStringLiteral("hHms"), QStringLiteral(":"));
+}
+
+QString formatDate(const QDate& date, const QLocale& locale)
+{
+    const QString separator = dateSeparator(locale);
+    return twoDigits(date.month()) + separator + twoDigits(date.day()) + separator +
+           QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString formatShortTime(const QTime& time, const QLocale& locale)
+{
+    return locale.toString(time, QLocale::ShortFormat);
+}
+
+QString formatIdleTime(qint64 elapsedMilliseconds, const QLocale& locale)
+{
+    // A time of day: whatever lies beyond whole days is dropped, and so are the milliseconds.
+    qint64 ofDay = elapsedMilliseconds % msPerDay;
+    if (ofDay < 0) {
+        ofDay += msPerDay;
+    }
+    const qint64 seconds = ofDay / 1000;
+    const QString separator = timeSeparator(locale);
+    return twoDigits(static_cast<int>(seconds / 3600)) + separator + twoDigits(static_cast<int>(seconds / 60 % 60)) +
+           separator + twoDigits(static_cast<int>(seconds % 60));
+}
+
+} // namespace quivvo

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+namespace quivvo {
+
+/** Elapsed whole milliseconds over a monotonic clock that tests can replace. */
+class Stopwatch final {
+public:
+    /** @param clock monotonic milliseconds; the steady clock when empty. */
+    explicit Stopwatch(std::function<qint64()> clock = {});
+
+    /** Sets the elapsed time to zero and starts counting. */
+    void restart();
+    qint64 elapsedMilliseconds() const;
+
+private:
+    std::function<qint64()> m_clock;
+    qint64 m_startedAt = 0;
+};
+
+} // namespace quivvo

@@ -1,0 +1,188 @@
+#include "uQuivvoForm.h"
+
+#include "ClockFormats.h"
+#include "StatusLight.h"
+#include "app/DefaultErrorHandler.h"
+#include "platform/IdleClock.h"
+#include "platform/PointerInjector.h"
+#include "settings/FormState.h"
+#include "settings/uQuivvoDM.h"
+#include "ui_uQuivvoForm.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLocale>
+#include <QTimer>
+
+#include <limits>
+
+namespace quivvo {
+
+TquivvoForm* quivvoForm = nullptr;
+
+namespace {
+
+constexpr int idleSampleMs = 500;
+constexpr int designMoveIntervalMs = 300'000;
+constexpr std::uint32_t movementPauseMs = 50;
+
+const QColor lightRed{0xFF, 0x00, 0x00};
+const QColor lightGreen{0x00, 0x80, 0x00};
+
+void setPixelFont(QWidget* widget, int pixelSize)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    widget->setFont(font);
+}
+
+} // namespace
+
+TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platform::PointerInjector& pointer,
+                         Clocks clocks, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::TquivvoForm>()), m_dm(dataModule), m_idleClock(idleClock),
+      m_pointer(pointer), m_clocks(std::move(clocks)), sw(m_clocks.monotonicMilliseconds)
+{
+    if (!m_clocks.now) {
+        m_clocks.now = [] { return QDateTime::currentDateTime(); };
+    }
+    m_ui->setupUi(this);
+    // Character heights in pixels, as the layout was drawn at 96 dpi.
+    setPixelFont(this, 12);
+    setPixelFont(m_ui->lblTime, 33);
+    setPixelFont(m_ui->lblDate, 17);
+    setPixelFont(m_ui->lblIdleTime, 12);
+    // A single fixed border: system menu, minimize and close, no maximize.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+
+    m_formState = new FormState(this, m_dm.ini(), QStringLiteral("FormLocation"));
+
+    m_tmrIdle = new QTimer(this);
+    m_tmrIdle->setInterval(idleSampleMs);
+    connect(m_tmrIdle, &QTimer::timeout, this, [this] { runHandler([this] { tmrIdleTimer(); }); });
+
+    // Precise, so that a five-minute interval does not drift by the coarse timer's 5 %.
+    m_tmrMoveMouse = new QTimer(this);
+    m_tmrMoveMouse->setTimerType(Qt::PreciseTimer);
+    m_tmrMoveMouse->setInterval(designMoveIntervalMs);
+    connect(m_tmrMoveMouse, &QTimer::timeout, this, [this] { runHandler([this] { tmrMoveMouseTimer(); }); });
+
+    FormCreate();
+    m_tmrIdle->start();
+}
+
+TquivvoForm::~TquivvoForm() = default;
+
+void TquivvoForm::FormCreate()
+{
+    ApplySettings();
+    sw.restart();
+    showClock();
+}
+
+void TquivvoForm::ApplySettings()
+{
+    m_mouseMovePixels = m_dm.Pixels();
+    const int interval = moveIntervalFor(m_dm.Minutes());
+    if (interval > 0) {
+        m_tmrMoveMouse->start(interval);
+    } else {
+        // An interval of nothing never fires.
+        m_tmrMoveMouse->stop();
+    }
+}
+
+int TquivvoForm::moveIntervalFor(int minutes)
+{
+    const qint64 milliseconds = static_cast<qint64>(minutes) * 60'000;
+    if (milliseconds <= 0) {
+        return 0;
+    }
+    return static_cast<int>(std::min<qint64>(milliseconds, std::numeric_limits<int>::max()));
+}
+
+void TquivvoForm::tmrIdleTimer()
+{
+    const IdleSample result = m_monitor.sample(m_idleClock.idleMilliseconds());
+    m_ui->Status->setColour(result.light == StatusColour::Green ? lightGreen : lightRed);
+    if (result.restartStopwatch) {
+        sw.restart();
+    }
+    showClock();
+}
+
+void TquivvoForm::showClock()
+{
+    const QLocale locale;
+    m_ui->lblDate->setText(formatDate(m_clocks.now().date(), locale));
+    m_ui->lblTime->setText(formatShortTime(m_clocks.now().time(), locale));
+    m_ui->lblIdleTime->setText(formatIdleTime(sw.elapsedMilliseconds(), locale));
+}
+
+void TquivvoForm::tmrMoveMouseTimer()
+{
+    MoveMouse();
+}
+
+void TquivvoForm::MoveMouse()
+{
+    m_tmrIdle->stop();
+    m_monitor.ownMovementStarting();
+    const auto start = m_pointer.position();
+
+    m_mouseMovePixels = -m_mouseMovePixels;
+    m_pointer.moveBy(m_mouseMovePixels, m_mouseMovePixels);
+    PumpDelay(movementPauseMs);
+    m_mouseMovePixels = -m_mouseMovePixels;
+    m_pointer.moveBy(m_mouseMovePixels, m_mouseMovePixels);
+
+    // At a screen edge the way out is cut short, and acceleration may stretch either way, so two equal
+    // and opposite movements need not cancel out. Both count as input; the pointer still ends where it was.
+    if (start && m_pointer.position() != start) {
+        m_pointer.moveTo(*start);
+    }
+    m_tmrIdle->start();
+}
+
+void TquivvoForm::PumpDelay(std::uint32_t milliseconds)
+{
+    // Sleep in a nested event loop until the deadline: handlers arriving meanwhile run inside the wait, and
+    // no core is burnt. Unsigned arithmetic keeps the wait right across the tick counter's wrap.
+    const std::uint32_t started = m_idleClock.tickCount();
+    for (;;) {
+        const std::uint32_t elapsed = m_idleClock.tickCount() - started;
+        if (elapsed >= milliseconds) {
+            return;
+        }
+        QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        deadline.setTimerType(Qt::PreciseTimer);
+        connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        deadline.start(static_cast<int>(milliseconds - elapsed));
+        loop.exec();
+    }
+}
+
+void TquivvoForm::FormShow()
+{
+}
+
+void TquivvoForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown && !event->spontaneous()) {
+        m_shown = true;
+        runHandler([this] { FormShow(); });
+    }
+}
+
+void TquivvoForm::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    QCoreApplication::quit();
+}
+
+} // namespace quivvo

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "ActivityMonitor.h"
+#include "Stopwatch.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace Ui {
+class TquivvoForm;
+}
+
+namespace quivvo::platform {
+class IdleClock;
+class PointerInjector;
+} // namespace quivvo::platform
+
+namespace quivvo {
+
+class FormState;
+class Tdm;
+
+/**
+ * The main window: date, time, status light and idle stopwatch, and the periodic pointer movement that
+ * keeps the session awake. Closing it ends the program.
+ */
+class TquivvoForm final : public QWidget {
+    Q_OBJECT
+public:
+    /** Where the window reads the time; tests replace these so that nothing has to wait. */
+    struct Clocks {
+        std::function<qint64()> monotonicMilliseconds; ///< drives the idle stopwatch; steady clock if empty
+        std::function<QDateTime()> now;                ///< local wall-clock time; the system's if empty
+    };
+
+    TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platform::PointerInjector& pointer,
+                Clocks clocks = {}, QWidget* parent = nullptr);
+    ~TquivvoForm() override;
+
+    // Event handlers, under the names the rest of the program knows them by.
+    void FormCreate();
+    void FormShow();
+    void ApplySettings();
+    void tmrIdleTimer();
+    void tmrMoveMouseTimer();
+    void MoveMouse();
+    /** Waits the given milliseconds by the tick count while the user interface keeps running. */
+    void PumpDelay(std::uint32_t milliseconds);
+
+    // Read by the tests and by the windows this one owns.
+    Ui::TquivvoForm& ui() { return *m_ui; }
+    QTimer* tmrIdle() const { return m_tmrIdle; }
+    QTimer* tmrMoveMouse() const { return m_tmrMoveMouse; }
+    FormState& formState() { return *m_formState; }
+    const ActivityMonitor& monitor() const { return m_monitor; }
+    int MouseMovePixels() const { return m_mouseMovePixels; }
+
+    /** The timer interval for a number of minutes: none at all for 0 or less, capped at the timer's maximum. */
+    static int moveIntervalFor(int minutes);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showClock();
+
+    std::unique_ptr<Ui::TquivvoForm> m_ui;
+    Tdm& m_dm;
+    platform::IdleClock& m_idleClock;
+    platform::PointerInjector& m_pointer;
+    Clocks m_clocks;
+    FormState* m_formState = nullptr;
+    QTimer* m_tmrIdle = nullptr;
+    QTimer* m_tmrMoveMouse = nullptr;
+    Stopwatch sw;
+    ActivityMonitor m_monitor;
+    int m_mouseMovePixels = 0;
+    bool m_shown = false;
+};
+
+/** The single main window of the running program; set by the start-up sequence. */
+extern TquivvoForm* quivvoForm;
+
+} // namespace quivvo

@@ -1,0 +1,44 @@
+#include "Startup.h"
+
+#include "DefaultErrorHandler.h"
+#include "activity/uQuivvoForm.h"
+#include "platform/Platform.h"
+#include "settings/uQuivvoDM.h"
+
+#include <QIcon>
+
+#include <cstdio>
+#include <memory>
+
+namespace quivvo {
+
+int runQuivvoPad(int argc, char** argv)
+{
+    // Without a display Qt would abort with a plugin error that tells the user nothing useful.
+    std::string whyNot;
+    if (!platform::displayAvailable(whyNot)) {
+        std::fprintf(stderr, "quivvoPad: %s\n", whyNot.c_str());
+        return 1;
+    }
+
+    QuivvoApplication app(argc, argv);
+    // The main window decides when the program ends; hiding it in the tray or closing a dialog must not.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quivvoPad.svg")));
+
+    auto services = platform::createPlatform(QGuiApplication::platformName().toStdString());
+
+    Tdm dataModule(*services->appDataFolder);
+    dm = &dataModule;
+
+    TquivvoForm mainWindow(dataModule, *services->idleClock, *services->pointer);
+    quivvoForm = &mainWindow;
+
+    mainWindow.show();
+    const int result = QApplication::exec();
+    quivvoForm = nullptr;
+    dm = nullptr;
+    return result;
+}
+
+} // namespace quivvo

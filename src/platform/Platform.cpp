@@ -1,0 +1,57 @@
+#include "Platform.h"
+
+#include "dummy/DummyBackend.h"
+#include "x11/X11Backend.h"
+#include "xdg/XdgAppDataFolder.h"
+
+#include <cstdlib>
+
+namespace quivvo::platform {
+
+namespace {
+
+bool isSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+} // namespace
+
+std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
+{
+    auto platform = std::make_unique<Platform>();
+    platform->appDataFolder = std::make_unique<XdgAppDataFolder>();
+    if (guiPlatformName == "xcb") {
+        if (auto connection = X11Connection::open()) {
+            platform->idleClock = std::make_unique<X11IdleClock>(connection);
+            platform->pointer = std::make_unique<X11PointerInjector>(connection);
+            platform->backendName = "x11";
+            return platform;
+        }
+    }
+    platform->idleClock = std::make_unique<DummyIdleClock>();
+    platform->pointer = std::make_unique<DummyPointerInjector>();
+    platform->backendName = "dummy";
+    return platform;
+}
+
+bool displayAvailable(std::string& whyNot)
+{
+    // A platform chosen explicitly (offscreen, vnc, ...) is that platform's business.
+    if (isSet("QT_QPA_PLATFORM") || isSet("WAYLAND_DISPLAY")) {
+        return true;
+    }
+    if (!isSet("DISPLAY")) {
+        whyNot = "no display to show the window on: DISPLAY is not set (start quivvoPad inside a desktop session)";
+        return false;
+    }
+    if (!X11Connection::open()) {
+        whyNot = std::string("cannot open the display \"") + std::getenv("DISPLAY") +
+                 "\": no X server answers there or it refused the connection";
+        return false;
+    }
+    return true;
+}
+
+} // namespace quivvo::platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace quivvo {
+
+class IniStore;
+
+/**
+ * Remembers a fixed-size window's placement in one section of the configuration file ("Maximized", "Left",
+ * "Top", "Saved"). Created with its window, before the window is first shown: unless a placement has been
+ * saved, the window is centred on its screen when first shown. Every show restores the placement and every
+ * close saves it; the window's owner may also call saveState() and restoreState() directly.
+ */
+class FormState final : public QObject {
+    Q_OBJECT
+public:
+    FormState(QWidget* window, IniStore& store, QString section);
+
+    void saveState();
+    void restoreState();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_window;
+    IniStore& m_store;
+    QString m_section;
+    bool m_centreAtFirstShow;
+    bool m_shownOnce = false;
+};
+
+} // namespace quivvo
