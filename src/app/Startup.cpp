@@ -28,7 +28,7 @@ int runQuivvoPad(int argc, char** argv)
 
     auto services = platform::createPlatform(QGuiApplication::platformName().toStdString());
 
-    Tdm dataModule(*services->appDataFolder);
+    Tdm dataModule(*services->appDataFolder, *services->autostart);
     dm = &dataModule;
 
     TquivvoForm mainWindow(dataModule, *services->idleClock, *services->pointer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppDataFolder.h"
+#include "AutostartEntry.h"
 #include "IdleClock.h"
 #include "PointerInjector.h"
 
@@ -15,6 +16,7 @@ struct Platform {
     std::unique_ptr<IdleClock> idleClock;
     std::unique_ptr<PointerInjector> pointer;
     std::unique_ptr<AppDataFolder> appDataFolder;
+    std::unique_ptr<AutostartEntry> autostart;
     /** Which backend serves input: "x11" or "dummy". */
     std::string backendName;
 };

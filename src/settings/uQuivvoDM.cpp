@@ -3,7 +3,7 @@
 #include "platform/AppDataFolder.h"
 namespace quivvo {
 Tdm* dm = nullptr;
-Tdm::Tdm(platform::AppDataFolder& f, QObject* parent) : QObject(parent), m_ini([&f] { return QString::fromStdString(f.roamingPath()); }, QStringLiteral("Brambleworth/quivvoPad/quivvoPad.ini")) {}
+Tdm::Tdm(platform::AppDataFolder& f, platform::AutostartEntry& a, QString exe, QObject* parent) : QObject(parent), m_ini([&f] { return QString::fromStdString(f.roamingPath()); }, QStringLiteral("Brambleworth/quivvoPad/quivvoPad.ini")), m_autostart(a), m_executablePath(exe) {}
 int Tdm::Minutes() { return m_ini.readInteger("Settings", "Minutes", 5); }
 void Tdm::setMinutes(int v) { m_ini.writeInteger("Settings", "Minutes", v); }
 int Tdm::Pixels() { return m_ini.readInteger("Settings", "Pixels", 10); }

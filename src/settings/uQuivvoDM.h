@@ -7,7 +7,8 @@
 
 namespace quivvo::platform {
 class AppDataFolder;
-}
+class AutostartEntry;
+} // namespace quivvo::platform
 
 namespace quivvo {
 
@@ -18,7 +19,11 @@ namespace quivvo {
 class Tdm final : public QObject {
     Q_OBJECT
 public:
-    explicit Tdm(platform::AppDataFolder& appDataFolder, QObject* parent = nullptr);
+    /**
+     * @param executablePath what the log-on entry starts; the running executable when empty.
+     */
+    Tdm(platform::AppDataFolder& appDataFolder, platform::AutostartEntry& autostart, QString executablePath = {},
+        QObject* parent = nullptr);
 
     /** The configuration-file store, shared with the windows' placement stores. */
     IniStore& ini() { return m_ini; }
@@ -33,9 +38,18 @@ public:
     void setStealthMode(bool value);
     QString Style();
     void setStyle(const QString& value);
+    /** Whether log-on starts the program: read from the system's log-on entry, never from the file. */
+    bool AutoStart();
+    /** Records the value in the file, then writes or removes the log-on entry. */
+    void setAutoStart(bool value);
 
 private:
+    bool HasAutoStartEntry();
+    void UpdateAutoStartEntry(bool value);
+
     IniStore m_ini;
+    platform::AutostartEntry& m_autostart;
+    QString m_executablePath;
 };
 
 /** The single data module of the running program; set by the start-up sequence. */
