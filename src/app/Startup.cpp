@@ -24,7 +24,11 @@ int runQuivvoPad(int argc, char** argv)
     QuivvoApplication app(argc, argv);
     // The main window decides when the program ends; hiding it in the tray or closing a dialog must not.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quivvoPad.svg")));
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/quivvoPad-%1.png").arg(size), QSize(size, size));
+    }
+    QApplication::setWindowIcon(icon);
 
     auto services = platform::createPlatform(QGuiApplication::platformName().toStdString());
 

@@ -3,6 +3,7 @@
 #include "dummy/DummyBackend.h"
 #include "x11/X11Backend.h"
 #include "xdg/XdgAppDataFolder.h"
+#include "xdg/XdgAutostartEntry.h"
 
 #include <cstdlib>
 
@@ -22,6 +23,7 @@ std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
 {
     auto platform = std::make_unique<Platform>();
     platform->appDataFolder = std::make_unique<XdgAppDataFolder>();
+    platform->autostart = std::make_unique<XdgAutostartEntry>(*platform->appDataFolder);
     if (guiPlatformName == "xcb") {
         if (auto connection = X11Connection::open()) {
             platform->idleClock = std::make_unique<X11IdleClock>(connection);

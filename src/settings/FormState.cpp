@@ -1,10 +1,103 @@
-// placeholder until the placement store is written
 #include "FormState.h"
+
+#include "app/DefaultErrorHandler.h"
 #include "IniStore.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+
 namespace quivvo {
-FormState::FormState(QWidget* w, IniStore& s, QString section) : QObject(w), m_window(w), m_store(s), m_section(std::move(section)), m_centreAtFirstShow(true) {}
-void FormState::saveState() {}
-void FormState::restoreState() {}
-bool FormState::eventFilter(QObject* o, QEvent* e) { return QObject::eventFilter(o, e); }
+
+namespace {
+
+const QString maximizedKey = QStringLiteral("Maximized");
+const QString leftKey = QStringLiteral("Left");
+const QString topKey = QStringLiteral("Top");
+const QString savedKey = QStringLiteral("Saved");
+
+} // namespace
+
+FormState::FormState(QWidget* window, IniStore& store, QString section)
+    : QObject(window), m_window(window), m_store(store), m_section(std::move(section)),
+      m_centreAtFirstShow(!store.readBool(m_section, savedKey, false))
+{
+    m_window->installEventFilter(this);
+    // A dialog ends through done() without a close event; for it, finishing is closing. Its close button
+    // also goes through done(), so the close event itself is left alone for dialogs.
+    if (auto* dialog = qobject_cast<QDialog*>(m_window)) {
+        connect(dialog, &QDialog::finished, this, [this] { runHandler([this] { saveState(); }); });
+    }
 }
+
+void FormState::saveState()
+{
+    const bool maximized = m_window->isMaximized();
+    const QPoint normal = maximized ? m_window->normalGeometry().topLeft() : m_window->pos();
+    m_store.writeBool(m_section, maximizedKey, maximized);
+    m_store.writeInteger(m_section, leftKey, normal.x());
+    m_store.writeInteger(m_section, topKey, normal.y());
+    m_store.writeBool(m_section, savedKey, true);
+}
+
+void FormState::restoreState()
+{
+    const bool wasMaximized = m_window->isMaximized();
+    const QPoint current = wasMaximized ? m_window->normalGeometry().topLeft() : m_window->pos();
+    QPoint topLeft(m_store.readInteger(m_section, leftKey, current.x()),
+                   m_store.readInteger(m_section, topKey, current.y()));
+    // A placement saved on a monitor that has gone since would leave the window out of reach.
+    if (QGuiApplication::screenAt(topLeft) == nullptr) {
+        topLeft = QPoint(0, 0);
+    }
+    // The position is the normal one: a maximized window keeps its state and comes back to it when restored.
+    if (wasMaximized) {
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
+    }
+    m_window->move(topLeft);
+    const bool storedMaximized = m_store.readBool(m_section, maximizedKey, false);
+    if (wasMaximized || storedMaximized) {
+        m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized);
+    }
+}
+
+void FormState::centreOnScreen()
+{
+    QScreen* screen = m_window->screen();
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    QRect frame = m_window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    m_window->move(frame.topLeft());
+}
+
+bool FormState::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_window) {
+        return QObject::eventFilter(watched, event);
+    }
+    // Only the program's own show and close count: a show the window system sends, as when the window comes
+    // back from the taskbar, is no new showing.
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+        runHandler([this] {
+            if (!m_shownOnce) {
+                m_shownOnce = true;
+                if (m_centreAtFirstShow) {
+                    centreOnScreen();
+                }
+            }
+            restoreState();
+        });
+    } else if (event->type() == QEvent::Close && qobject_cast<QDialog*>(m_window) == nullptr) {
+        runHandler([this] { saveState(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace quivvo

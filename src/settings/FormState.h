@@ -27,6 +27,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void centreOnScreen();
+
     QWidget* m_window;
     IniStore& m_store;
     QString m_section;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-
 #include <functional>
 #include <optional>
+#include <QList>
+#include <QString>
 
 namespace quivvo {
 

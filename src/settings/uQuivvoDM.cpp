@@ -1,17 +1,111 @@
-// placeholder until the data module is written
 #include "uQuivvoDM.h"
+
+#include "app/QuivvoError.h"
 #include "platform/AppDataFolder.h"
+#include "platform/AutostartEntry.h"
+
+#include <QCoreApplication>
+
 namespace quivvo {
+
 Tdm* dm = nullptr;
-Tdm::Tdm(platform::AppDataFolder& f, platform::AutostartEntry& a, QString exe, QObject* parent) : QObject(parent), m_ini([&f] { return QString::fromStdString(f.roamingPath()); }, QStringLiteral("Brambleworth/quivvoPad/quivvoPad.ini")), m_autostart(a), m_executablePath(exe) {}
-int Tdm::Minutes() { return m_ini.readInteger("Settings", "Minutes", 5); }
-void Tdm::setMinutes(int v) { m_ini.writeInteger("Settings", "Minutes", v); }
-int Tdm::Pixels() { return m_ini.readInteger("Settings", "Pixels", 10); }
-void Tdm::setPixels(int v) { m_ini.writeInteger("Settings", "Pixels", v); }
-bool Tdm::MinimizeOnStartUp() { return m_ini.readBool("Settings", "StartUpMinimized", false); }
-void Tdm::setMinimizeOnStartUp(bool v) { m_ini.writeBool("Settings", "StartUpMinimized", v); }
-bool Tdm::StealthMode() { return m_ini.readBool("Settings", "StealthMode", false); }
-void Tdm::setStealthMode(bool v) { m_ini.writeBool("Settings", "StealthMode", v); }
-QString Tdm::Style() { return m_ini.readString("Settings", "Style", "Windows"); }
-void Tdm::setStyle(const QString& v) { m_ini.writeString("Settings", "Style", v); }
+
+namespace {
+
+const QString settingsSection = QStringLiteral("Settings");
+const std::string autoStartEntryName = "quivvoPad";
+
+} // namespace
+
+Tdm::Tdm(platform::AppDataFolder& appDataFolder, platform::AutostartEntry& autostart, QString executablePath,
+         QObject* parent)
+    : QObject(parent), m_ini([&appDataFolder] { return QString::fromStdString(appDataFolder.roamingPath()); },
+                             QStringLiteral("Brambleworth/quivvoPad/quivvoPad.ini")),
+      m_autostart(autostart), m_executablePath(std::move(executablePath))
+{
 }
+
+int Tdm::Minutes()
+{
+    return m_ini.readInteger(settingsSection, QStringLiteral("Minutes"), 5);
+}
+
+void Tdm::setMinutes(int value)
+{
+    m_ini.writeInteger(settingsSection, QStringLiteral("Minutes"), value);
+}
+
+int Tdm::Pixels()
+{
+    return m_ini.readInteger(settingsSection, QStringLiteral("Pixels"), 10);
+}
+
+void Tdm::setPixels(int value)
+{
+    m_ini.writeInteger(settingsSection, QStringLiteral("Pixels"), value);
+}
+
+bool Tdm::MinimizeOnStartUp()
+{
+    return m_ini.readBool(settingsSection, QStringLiteral("StartUpMinimized"), false);
+}
+
+void Tdm::setMinimizeOnStartUp(bool value)
+{
+    m_ini.writeBool(settingsSection, QStringLiteral("StartUpMinimized"), value);
+}
+
+bool Tdm::StealthMode()
+{
+    return m_ini.readBool(settingsSection, QStringLiteral("StealthMode"), false);
+}
+
+void Tdm::setStealthMode(bool value)
+{
+    m_ini.writeBool(settingsSection, QStringLiteral("StealthMode"), value);
+}
+
+QString Tdm::Style()
+{
+    return m_ini.readString(settingsSection, QStringLiteral("Style"), QStringLiteral("Windows"));
+}
+
+void Tdm::setStyle(const QString& value)
+{
+    m_ini.writeString(settingsSection, QStringLiteral("Style"), value);
+}
+
+bool Tdm::AutoStart()
+{
+    return HasAutoStartEntry();
+}
+
+void Tdm::setAutoStart(bool value)
+{
+    // The file only records the last choice; the log-on entry is what counts, and it is changed second, so a
+    // failure there still finds the choice in the file.
+    m_ini.writeBool(settingsSection, QStringLiteral("AutoStart"), value);
+    UpdateAutoStartEntry(value);
+}
+
+bool Tdm::HasAutoStartEntry()
+{
+    return m_autostart.exists(autoStartEntryName);
+}
+
+void Tdm::UpdateAutoStartEntry(bool value)
+{
+    if (!value) {
+        m_autostart.remove(autoStartEntryName);
+        return;
+    }
+    const QString executable = m_executablePath.isEmpty() ? QCoreApplication::applicationFilePath() : m_executablePath;
+    try {
+        m_autostart.write(autoStartEntryName, executable.toStdString());
+    } catch (const platform::AutostartError&) {
+        throw QuivvoError(
+            QStringLiteral("Failed to set data for '%1'").arg(QString::fromStdString(autoStartEntryName)));
+    }
+}
+
+} // namespace quivvo

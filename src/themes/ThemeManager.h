@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace quivvo {
 
 /**
@@ -39,6 +41,18 @@ private:
     ThemeManager();
     struct Private;
     std::unique_ptr<Private> d;
+
+    friend void keepNativeLook(QWidget* widget);
+    friend struct ThemeManagerProbe;
 };
+
+/**
+ * Gives @p widget and the child widgets it has now the desktop's own look ("Windows": its style and palette as
+ * they were before any theme was applied), which they keep whatever theme is active now or later. For
+ * controls that must look native under every theme, such as a native push button; call it once the widget's
+ * children exist (after setupUi), since a style set on a widget does not reach children added afterwards.
+ * Throws std::invalid_argument for a null widget.
+ */
+void keepNativeLook(QWidget* widget);
 
 } // namespace quivvo

@@ -1,0 +1,156 @@
+"""Drives the real quivvoPad binary on the X display that scripts/desktop-session.sh provides."""
+
+import configparser
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+BINARY = os.environ.get("QUIVVO_BIN", "")
+
+
+def run(*args, check=True):
+    return subprocess.run(args, check=check, capture_output=True, text=True).stdout.strip()
+
+
+def wait_until(predicate, timeout, interval=0.05, what="condition"):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+def idle_ms():
+    return int(run("xprintidle"))
+
+
+def pointer():
+    out = run("xdotool", "getmouselocation", "--shell")
+    values = dict(line.split("=", 1) for line in out.splitlines())
+    return int(values["X"]), int(values["Y"])
+
+
+def pixel(window, x, y):
+    """The colour (r, g, b) at (x, y) of a window's client area, from a real screenshot."""
+    out = subprocess.run(["import", "-silent", "-window", str(window), "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-"],
+                         check=True, capture_output=True, text=True).stdout
+    # "0,0: (0,128,0)  #008000  srgb(0,128,0)"
+    colour = out.strip().splitlines()[-1].split("#", 1)[1][:6]
+    return tuple(int(colour[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def region(window, x, y, width, height):
+    """Raw RGB bytes of a rectangle of a window's client area."""
+    return subprocess.run(["import", "-silent", "-window", str(window), "-crop", f"{width}x{height}+{x}+{y}",
+                           "rgb:-"], check=True, capture_output=True).stdout
+
+
+def screenshot(window, path):
+    subprocess.run(["import", "-silent", "-window", str(window), path], check=True)
+
+
+class Profile:
+    """A throw-away HOME and XDG_CONFIG_HOME, so no test touches real settings."""
+
+    def __init__(self):
+        self.home = tempfile.mkdtemp(prefix="quivvo-e2e-")
+        self.config = os.path.join(self.home, ".config")
+        os.makedirs(self.config)
+        self.ini = os.path.join(self.config, "Brambleworth", "quivvoPad", "quivvoPad.ini")
+
+    def write_ini(self, text):
+        os.makedirs(os.path.dirname(self.ini), exist_ok=True)
+        with open(self.ini, "wb") as f:
+            f.write(text.replace("\n", "\r\n").encode())
+
+    def read_ini(self):
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        with open(self.ini, "rb") as f:
+            parser.read_string(f.read().decode())
+        return parser
+
+    def remove(self):
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def environment(self, **extra):
+        env = dict(os.environ)
+        env.update(HOME=self.home, XDG_CONFIG_HOME=self.config, LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        env.pop("QT_QPA_PLATFORM", None)
+        env.update(extra)
+        return env
+
+
+class App:
+    """One running quivvoPad process."""
+
+    def __init__(self, profile, **env):
+        self.profile = profile
+        self.process = subprocess.Popen([BINARY], env=profile.environment(**env), stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True)
+
+    def windows(self, visible=True):
+        args = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--pid", str(self.process.pid)]
+        out = subprocess.run(args, capture_output=True, text=True).stdout.split()
+        return [int(w) for w in out]
+
+    def window_named(self, title, timeout=15):
+        def find():
+            for w in self.windows():
+                if run("xdotool", "getwindowname", str(w), check=False) == title:
+                    return w
+            return None
+        return wait_until(find, timeout, what=f"a visible window titled {title!r}")
+
+    def main_window(self, timeout=15):
+        return self.window_named("quivvoPad", timeout)
+
+    def geometry(self, window):
+        out = run("xdotool", "getwindowgeometry", "--shell", str(window))
+        values = dict(line.split("=", 1) for line in out.splitlines())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def close_window(self, window):
+        """Closes a window the way the user does: the window manager's close (Alt+F4)."""
+        # Real key events (XTEST) to the active window: openbox's Alt+F4 binding does not see sent events.
+        run("xdotool", "windowactivate", "--sync", str(window))
+        run("xdotool", "key", "alt+F4")
+
+    def wait(self, timeout=15):
+        """The exit code; a process still running after the timeout is killed and fails the test."""
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            raise AssertionError(f"quivvoPad still running {timeout} s after it was told to end")
+        finally:
+            self.stdout, self.stderr = self.process.communicate()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+class QuivvoTestCase(unittest.TestCase):
+    def setUp(self):
+        self.assertTrue(BINARY and os.path.exists(BINARY), "QUIVVO_BIN must name the built binary")
+        self.assertTrue(os.environ.get("DISPLAY"), "end-to-end tests need the private X display")
+        self.profile = Profile()
+        self.apps = []
+
+    def tearDown(self):
+        for app in self.apps:
+            app.stop()
+        self.profile.remove()
+
+    def start(self, **env):
+        app = App(self.profile, **env)
+        self.apps.append(app)
+        return app

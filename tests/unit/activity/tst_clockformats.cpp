@@ -1,0 +1,91 @@
+// Date, time and idle-stopwatch texts of the main window.
+
+#include "activity/ClockFormats.h"
+
+#include <QTest>
+
+using namespace quivvo;
+
+class TestClockFormats : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void separators_data();
+    void separators();
+    void date_data();
+    void date();
+    void idleTime_data();
+    void idleTime();
+    void shortTimeFollowsTheLocale();
+};
+
+void TestClockFormats::separators_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("en_US") << "en_US" << "/" << ":";
+    QTest::newRow("de_DE") << "de_DE" << "." << ":";
+    QTest::newRow("nl_NL") << "nl_NL" << "-" << ":";
+    QTest::newRow("fi_FI") << "fi_FI" << "." << ".";
+}
+
+void TestClockFormats::separators()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QCOMPARE(dateSeparator(QLocale(locale)), date);
+    QCOMPARE(timeSeparator(QLocale(locale)), time);
+}
+
+void TestClockFormats::date_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("month first in the US") << "en_US" << QDate(2026, 3, 7) << "03/07/2026";
+    QTest::newRow("month first with dots too") << "de_DE" << QDate(2026, 12, 15) << "12.15.2026";
+    QTest::newRow("early year padded") << "en_US" << QDate(987, 1, 2) << "01/02/0987";
+    QTest::newRow("British locale still month first") << "en_GB" << QDate(2024, 11, 30) << "11/30/2024";
+}
+
+void TestClockFormats::date()
+{
+    QFETCH(QString, locale);
+    QFETCH(QDate, day);
+    QFETCH(QString, text);
+    QCOMPARE(formatDate(day, QLocale(locale)), text);
+}
+
+void TestClockFormats::idleTime_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<qint64>("elapsed");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("start") << "en_US" << qint64(0) << "00:00:00";
+    QTest::newRow("seconds truncated") << "en_US" << qint64(1999) << "00:00:01";
+    QTest::newRow("just below a minute") << "en_US" << qint64(59999) << "00:00:59";
+    QTest::newRow("hours minutes seconds") << "en_US" << qint64((3 * 3600 + 25 * 60 + 7) * 1000) << "03:25:07";
+    QTest::newRow("23:59:59") << "en_US" << qint64(86399999) << "23:59:59";
+    QTest::newRow("hours wrap at 24") << "en_US" << qint64(25LL * 3600 * 1000) << "01:00:00";
+    QTest::newRow("time separator of the locale") << "fi_FI" << qint64(3723000) << "01.02.03";
+}
+
+void TestClockFormats::idleTime()
+{
+    QFETCH(QString, locale);
+    QFETCH(qint64, elapsed);
+    QFETCH(QString, text);
+    QCOMPARE(formatIdleTime(elapsed, QLocale(locale)), text);
+}
+
+void TestClockFormats::shortTimeFollowsTheLocale()
+{
+    const QTime time(17, 4, 31);
+    QCOMPARE(formatShortTime(time, QLocale(QStringLiteral("en_US"))), QLocale(QStringLiteral("en_US")).toString(time, QLocale::ShortFormat));
+    QVERIFY(formatShortTime(time, QLocale(QStringLiteral("en_US"))).contains(QStringLiteral("PM")));
+    QCOMPARE(formatShortTime(time, QLocale(QStringLiteral("de_DE"))), QStringLiteral("17:04"));
+}
+
+QTEST_APPLESS_MAIN(TestClockFormats)
+#include "tst_clockformats.moc"

@@ -1,0 +1,295 @@
+// The main window's monitor and pointer movement, driven through injected clocks, idle time and pointer.
+
+#include "FakePlatform.h"
+#include "activity/StatusLight.h"
+#include "activity/uQuivvoForm.h"
+#include "settings/uQuivvoDM.h"
+#include "ui_uQuivvoForm.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <limits>
+#include <memory>
+
+using namespace quivvo;
+using namespace quivvo::test;
+
+namespace {
+
+const QColor yellow(0xFF, 0xFF, 0x00);
+const QColor red(0xFF, 0x00, 0x00);
+const QColor green(0x00, 0x80, 0x00);
+
+// Everything a main window needs, with a configuration file written before it is created.
+struct Fixture {
+    explicit Fixture(const QByteArray& settings = {})
+    {
+        if (!settings.isEmpty()) {
+            QDir().mkpath(QFileInfo(profile.iniPath()).path());
+            QFile file(profile.iniPath());
+            if (!file.open(QIODevice::WriteOnly) || file.write("[Settings]\r\n" + settings) < 0) {
+                qFatal("cannot write the test configuration");
+            }
+        }
+        dataModule = std::make_unique<Tdm>(profile, autostart);
+        form = std::make_unique<TquivvoForm>(
+            *dataModule, idleClock, pointer,
+            TquivvoForm::Clocks{[this] { return monotonicMs; }, [this] { return now; }});
+    }
+
+    Ui::TquivvoForm& ui() { return form->ui(); }
+
+    TempProfile profile;
+    FakeAutostart autostart;
+    FakeIdleClock idleClock;
+    FakePointer pointer;
+    qint64 monotonicMs = 1'000'000;
+    QDateTime now{QDate(2026, 7, 4), QTime(9, 41, 5)};
+    std::unique_ptr<Tdm> dataModule;
+    std::unique_ptr<TquivvoForm> form;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void creationFillsTheLabelsAndStartsTheTimers();
+    void samplesDriveLightAndStopwatch();
+    void dateUsesTheLocaleSeparatorMonthFirst();
+    void moveInterval_data();
+    void moveInterval();
+    void noMovementForZeroOrNegativeMinutes_data();
+    void noMovementForZeroOrNegativeMinutes();
+    void movementSequence_data();
+    void movementSequence();
+    void movementIsNotTakenForTheUser();
+    void pointerEndsWhereItBegan_data();
+    void pointerEndsWhereItBegan();
+    void handlersRunInsideTheWait();
+    void waitSurvivesTheTickWrap();
+};
+
+void TestMainWindow::init()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+}
+
+void TestMainWindow::cleanup()
+{
+    QLocale::setDefault(QLocale::system());
+}
+
+void TestMainWindow::creationFillsTheLabelsAndStartsTheTimers()
+{
+    Fixture f;
+    QCOMPARE(f.form->windowTitle(), QStringLiteral("quivvoPad"));
+    QCOMPARE(f.form->size(), QSize(335, 119));
+    QCOMPARE(f.ui().lblDate->text(), QStringLiteral("07/04/2026"));
+    QCOMPARE(f.ui().lblTime->text(), QLocale().toString(QTime(9, 41, 5), QLocale::ShortFormat));
+    QCOMPARE(f.ui().lblIdleTime->text(), QStringLiteral("00:00:00"));
+    QCOMPARE(f.ui().LIdleTime->text(), QStringLiteral("Idle Time :"));
+    QCOMPARE(f.ui().Status->colour(), yellow);
+    QVERIFY(f.form->tmrIdle()->isActive());
+    QCOMPARE(f.form->tmrIdle()->interval(), 500);
+    QVERIFY(f.form->tmrMoveMouse()->isActive());
+    QCOMPARE(f.form->tmrMoveMouse()->interval(), 5 * 60000);
+    QCOMPARE(f.form->tmrMoveMouse()->timerType(), Qt::PreciseTimer);
+    QCOMPARE(f.form->MouseMovePixels(), 10);
+}
+
+void TestMainWindow::samplesDriveLightAndStopwatch()
+{
+    Fixture f;
+    f.idleClock.idle = 4000;
+    f.monotonicMs += 2500;
+    f.form->tmrIdleTimer(); // first sample: grew from 0
+    QCOMPARE(f.ui().Status->colour(), red);
+    QCOMPARE(f.ui().lblIdleTime->text(), QStringLiteral("00:00:02"));
+
+    f.idleClock.idle = 120; // the user touched the mouse
+    f.monotonicMs += 500;
+    f.form->tmrIdleTimer();
+    QCOMPARE(f.ui().Status->colour(), green);
+    QCOMPARE(f.ui().lblIdleTime->text(), QStringLiteral("00:00:00"));
+
+    f.idleClock.idle = 3620; // no input since: the stopwatch counts from the restart
+    f.monotonicMs += 3620;
+    f.now = f.now.addSecs(4);
+    f.form->tmrIdleTimer();
+    QCOMPARE(f.ui().Status->colour(), red);
+    QCOMPARE(f.ui().lblIdleTime->text(), QStringLiteral("00:00:03"));
+    QCOMPARE(f.ui().lblTime->text(), QLocale().toString(QTime(9, 41, 9), QLocale::ShortFormat));
+}
+
+void TestMainWindow::dateUsesTheLocaleSeparatorMonthFirst()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    Fixture f;
+    QCOMPARE(f.ui().lblDate->text(), QStringLiteral("07.04.2026"));
+    QCOMPARE(f.ui().lblTime->text(), QStringLiteral("09:41"));
+    f.monotonicMs += 61'000;
+    f.idleClock.idle = 61'000;
+    f.form->tmrIdleTimer();
+    QCOMPARE(f.ui().lblIdleTime->text(), QStringLiteral("00:01:01"));
+}
+
+void TestMainWindow::moveInterval_data()
+{
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("1") << 1 << 60000;
+    QTest::newRow("60") << 60 << 3600000;
+    QTest::newRow("largest exact") << 35791 << 35791 * 60000;
+    QTest::newRow("first beyond int: capped") << 35792 << std::numeric_limits<int>::max();
+    QTest::newRow("int max: capped, no overflow") << std::numeric_limits<int>::max()
+                                                  << std::numeric_limits<int>::max();
+    QTest::newRow("zero") << 0 << 0;
+    QTest::newRow("negative") << -4 << 0;
+    QTest::newRow("int min, no overflow") << std::numeric_limits<int>::min() << 0;
+}
+
+void TestMainWindow::moveInterval()
+{
+    QFETCH(int, minutes);
+    QFETCH(int, interval);
+    QCOMPARE(TquivvoForm::moveIntervalFor(minutes), interval);
+}
+
+void TestMainWindow::noMovementForZeroOrNegativeMinutes_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("runs");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("1 minute") << QByteArray("Minutes=1\r\n") << true << 60000;
+    QTest::newRow("0 minutes") << QByteArray("Minutes=0\r\n") << false << 0;
+    QTest::newRow("-2 minutes") << QByteArray("Minutes=-2\r\n") << false << 0;
+    QTest::newRow("huge") << QByteArray("Minutes=99999999\r\n") << true << std::numeric_limits<int>::max();
+}
+
+void TestMainWindow::noMovementForZeroOrNegativeMinutes()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, runs);
+    QFETCH(int, interval);
+    Fixture f(settings);
+    QCOMPARE(f.form->tmrMoveMouse()->isActive(), runs);
+    if (runs) {
+        QCOMPARE(f.form->tmrMoveMouse()->interval(), interval);
+    }
+}
+
+void TestMainWindow::movementSequence_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("out");
+    QTest::newRow("default 10 pixels") << QByteArray() << -10;
+    QTest::newRow("37 pixels") << QByteArray("Pixels=37\r\n") << -37;
+    QTest::newRow("negative distance: down-right first") << QByteArray("Pixels=-6\r\n") << 6;
+    QTest::newRow("zero distance") << QByteArray("Pixels=0\r\n") << 0;
+}
+
+void TestMainWindow::movementSequence()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(int, out);
+    Fixture f(settings);
+    const int loaded = f.form->MouseMovePixels();
+    f.form->tmrMoveMouseTimer();
+    QCOMPARE(f.pointer.moves.size(), 2);
+    QCOMPARE(f.pointer.moves[0].dx, out);
+    QCOMPARE(f.pointer.moves[0].dy, out);
+    QCOMPARE(f.pointer.moves[1].dx, -out);
+    QCOMPARE(f.pointer.moves[1].dy, -out);
+    // 50 ms apart by the tick count; the upper bound only guards against a wait that never ends.
+    QVERIFY(f.pointer.moves[1].atMs - f.pointer.moves[0].atMs >= 50);
+    QVERIFY(f.pointer.moves[1].atMs - f.pointer.moves[0].atMs < 5000);
+    QCOMPARE(f.form->MouseMovePixels(), loaded);
+    QVERIFY(f.form->tmrIdle()->isActive());
+}
+
+void TestMainWindow::movementIsNotTakenForTheUser()
+{
+    Fixture f;
+    f.idleClock.idle = 290'000;
+    f.form->tmrIdleTimer();
+    f.monotonicMs += 290'000;
+    f.form->MoveMouse();
+    QCOMPARE(f.form->monitor().LastActivity, 1);
+    // The system's idle time drops because of our own movement: red, and the stopwatch runs on.
+    f.idleClock.idle = 450;
+    f.monotonicMs += 500;
+    f.form->tmrIdleTimer();
+    QCOMPARE(f.ui().Status->colour(), red);
+    QCOMPARE(f.ui().lblIdleTime->text(), QStringLiteral("00:04:50"));
+    f.idleClock.idle = 950;
+    f.monotonicMs += 500;
+    f.form->tmrIdleTimer();
+    QCOMPARE(f.ui().Status->colour(), red);
+    QCOMPARE(f.form->monitor().LastActivity, 0);
+}
+
+void TestMainWindow::pointerEndsWhereItBegan_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("acceleration");
+    QTest::addColumn<bool>("putBack");
+    QTest::newRow("mid-screen, no acceleration") << 400 << 300 << 1 << false;
+    QTest::newRow("top-left corner: way out clamped") << 0 << 0 << 1 << true;
+    QTest::newRow("near the top edge") << 500 << 4 << 1 << true;
+    QTest::newRow("accelerated near the left edge") << 15 << 300 << 2 << true;
+}
+
+void TestMainWindow::pointerEndsWhereItBegan()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(int, acceleration);
+    QFETCH(bool, putBack);
+    Fixture f;
+    f.pointer.at = {x, y};
+    f.pointer.acceleration = acceleration;
+    f.form->MoveMouse();
+    QCOMPARE(f.pointer.moves.size(), 2); // both relative movements are still made: they are the input
+    QCOMPARE(f.pointer.at, (platform::PointerPosition{x, y}));
+    QCOMPARE(f.pointer.warps.isEmpty(), !putBack);
+}
+
+void TestMainWindow::handlersRunInsideTheWait()
+{
+    Fixture f;
+    int movesSeen = -1;
+    bool idleTimerRunning = true;
+    QTimer::singleShot(5, f.form.get(), [&] {
+        movesSeen = static_cast<int>(f.pointer.moves.size());
+        idleTimerRunning = f.form->tmrIdle()->isActive();
+    });
+    f.form->MoveMouse();
+    QCOMPARE(movesSeen, 1); // between the two movements
+    QVERIFY(!idleTimerRunning);
+    QVERIFY(f.form->tmrIdle()->isActive());
+}
+
+void TestMainWindow::waitSurvivesTheTickWrap()
+{
+    Fixture f;
+    FakeIdleClock wrapping(0xFFFFFFFFu - 20); // wraps 20 ms into the wait
+    TquivvoForm form(*f.dataModule, wrapping, f.pointer);
+    QElapsedTimer timer;
+    timer.start();
+    form.PumpDelay(60);
+    QVERIFY(timer.elapsed() >= 60);
+    QVERIFY(timer.elapsed() < 5000);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
