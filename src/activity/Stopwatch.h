@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QtGlobal>
-
 #include <functional>
+#include <QtGlobal>
 
 namespace quivvo {
 

@@ -1,20 +1,24 @@
 #include "uQuivvoForm.h"
 
-#include "ClockFormats.h"
-#include "StatusLight.h"
 #include "app/DefaultErrorHandler.h"
+#include "ApplicationMinimizer.h"
+#include "ClockFormats.h"
 #include "platform/IdleClock.h"
 #include "platform/PointerInjector.h"
 #include "settings/FormState.h"
 #include "settings/uQuivvoDM.h"
+#include "themes/ThemeManager.h"
+#include "StatusLight.h"
+#include "TrayIcon.h"
 #include "ui_uQuivvoForm.h"
 
+#include <limits>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
-
-#include <limits>
 
 namespace quivvo {
 
@@ -25,6 +29,7 @@ namespace {
 constexpr int idleSampleMs = 500;
 constexpr int designMoveIntervalMs = 300'000;
 constexpr std::uint32_t movementPauseMs = 50;
+constexpr int minimizeDelayMs = 10;
 
 const QColor lightRed{0xFF, 0x00, 0x00};
 const QColor lightGreen{0x00, 0x80, 0x00};
@@ -44,7 +49,9 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
       m_pointer(pointer), m_clocks(std::move(clocks)), sw(m_clocks.monotonicMilliseconds)
 {
     if (!m_clocks.now) {
-        m_clocks.now = [] { return QDateTime::currentDateTime(); };
+        m_clocks.now = [] {
+            return QDateTime::currentDateTime();
+        };
     }
     m_ui->setupUi(this);
     // Character heights in pixels, as the layout was drawn at 96 dpi.
@@ -69,6 +76,38 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     m_tmrMoveMouse->setInterval(designMoveIntervalMs);
     connect(m_tmrMoveMouse, &QTimer::timeout, this, [this] { runHandler([this] { tmrMoveMouseTimer(); }); });
 
+    // Lets the first showing finish before the window goes to the notification area.
+    m_tmrMinimize = new QTimer(this);
+    m_tmrMinimize->setInterval(minimizeDelayMs);
+    connect(m_tmrMinimize, &QTimer::timeout, this, [this] { runHandler([this] { tmrMinimizeTimer(); }); });
+
+    // The menu belongs to no control, so the shortcut texts beside its captions are only shown.
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_popupMenu->addAction(m_ui->mOpen);
+    m_popupMenu->addAction(m_ui->mSettings);
+    m_popupMenu->addSeparator()->setObjectName(QStringLiteral("N1"));
+    m_popupMenu->addAction(m_ui->mAbout);
+    m_popupMenu->addSeparator()->setObjectName(QStringLiteral("N2"));
+    m_popupMenu->addAction(m_ui->mCheck);
+    m_popupMenu->addSeparator()->setObjectName(QStringLiteral("mSep1"));
+    m_popupMenu->addAction(m_ui->mQuit);
+    const auto onTriggered = [this](QAction* action, void (TquivvoForm::*handler)()) {
+        connect(action, &QAction::triggered, this,
+                [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
+    };
+    onTriggered(m_ui->mOpen, &TquivvoForm::mOpenClick);
+    onTriggered(m_ui->mSettings, &TquivvoForm::mSettingsClick);
+    onTriggered(m_ui->mAbout, &TquivvoForm::mAboutClick);
+    onTriggered(m_ui->mCheck, &TquivvoForm::mCheckClick);
+    onTriggered(m_ui->mQuit, &TquivvoForm::mQuitClick);
+    m_ui->Image2->installEventFilter(this);
+
+    m_application = new ApplicationMinimizer(this);
+    m_trayIcon = new TrayIcon(this, *m_application, m_popupMenu);
+    connect(m_trayIcon, &TrayIcon::OnMinimizeApp, this, [this] { runHandler([this] { RzTrayIcon1MinimizeApp(); }); });
+    connect(m_trayIcon, &TrayIcon::OnRestoreApp, this, [this] { runHandler([this] { RzTrayIcon1RestoreApp(); }); });
+
     FormCreate();
     m_tmrIdle->start();
 }
@@ -92,6 +131,7 @@ void TquivvoForm::ApplySettings()
         // An interval of nothing never fires.
         m_tmrMoveMouse->stop();
     }
+    ThemeManager::instance().TrySetStyle(m_dm.Style(), true);
 }
 
 int TquivvoForm::moveIntervalFor(int minutes)
@@ -168,6 +208,69 @@ void TquivvoForm::PumpDelay(std::uint32_t milliseconds)
 
 void TquivvoForm::FormShow()
 {
+    if (m_dm.MinimizeOnStartUp()) {
+        m_tmrMinimize->start();
+    }
+}
+
+void TquivvoForm::tmrMinimizeTimer()
+{
+    m_tmrMinimize->stop();
+    m_trayIcon->MinimizeApp();
+    // Normally enabled by now; if the system refused the icon, this asks once more.
+    m_trayIcon->setEnabled(true);
+}
+
+void TquivvoForm::RzTrayIcon1MinimizeApp()
+{
+    m_formState->saveState();
+    m_trayIcon->setEnabled(true);
+}
+
+void TquivvoForm::RzTrayIcon1RestoreApp()
+{
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    m_trayIcon->setEnabled(false);
+    m_formState->restoreState();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TquivvoForm::Image2Click()
+{
+    m_popupMenu->popup(m_ui->Image2->mapToGlobal(QPoint(0, m_ui->Image2->height())));
+}
+
+void TquivvoForm::mOpenClick()
+{
+    m_trayIcon->RestoreApp();
+}
+
+void TquivvoForm::mSettingsClick()
+{
+    m_formState->saveState();
+}
+
+void TquivvoForm::mAboutClick() {}
+
+void TquivvoForm::mCheckClick() {}
+
+void TquivvoForm::mQuitClick()
+{
+    close();
+}
+
+bool TquivvoForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->Image2 && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && m_ui->Image2->rect().contains(mouse->position().toPoint())) {
+            runHandler([this] { Image2Click(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TquivvoForm::showEvent(QShowEvent* event)

@@ -3,13 +3,13 @@
 #include "ActivityMonitor.h"
 #include "Stopwatch.h"
 
-#include <QDateTime>
-#include <QWidget>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <QDateTime>
+#include <QWidget>
 
+class QMenu;
 class QTimer;
 
 namespace Ui {
@@ -23,8 +23,10 @@ class PointerInjector;
 
 namespace quivvo {
 
+class ApplicationMinimizer;
 class FormState;
 class Tdm;
+class TrayIcon;
 
 /**
  * The main window: date, time, status light and idle stopwatch, and the periodic pointer movement that
@@ -39,8 +41,8 @@ public:
         std::function<QDateTime()> now;                ///< local wall-clock time; the system's if empty
     };
 
-    TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platform::PointerInjector& pointer,
-                Clocks clocks = {}, QWidget* parent = nullptr);
+    TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platform::PointerInjector& pointer, Clocks clocks = {},
+                QWidget* parent = nullptr);
     ~TquivvoForm() override;
 
     // Event handlers, under the names the rest of the program knows them by.
@@ -52,11 +54,24 @@ public:
     void MoveMouse();
     /** Waits the given milliseconds by the tick count while the user interface keeps running. */
     void PumpDelay(std::uint32_t milliseconds);
+    void tmrMinimizeTimer();
+    void RzTrayIcon1MinimizeApp();
+    void RzTrayIcon1RestoreApp();
+    void Image2Click();
+    void mOpenClick();
+    void mSettingsClick();
+    void mAboutClick();
+    void mCheckClick();
+    void mQuitClick();
 
     // Read by the tests and by the windows this one owns.
     Ui::TquivvoForm& ui() { return *m_ui; }
     QTimer* tmrIdle() const { return m_tmrIdle; }
     QTimer* tmrMoveMouse() const { return m_tmrMoveMouse; }
+    QTimer* tmrMinimize() const { return m_tmrMinimize; }
+    QMenu* PopupMenu1() const { return m_popupMenu; }
+    TrayIcon& RzTrayIcon1() { return *m_trayIcon; }
+    ApplicationMinimizer& application() { return *m_application; }
     FormState& formState() { return *m_formState; }
     const ActivityMonitor& monitor() const { return m_monitor; }
     int MouseMovePixels() const { return m_mouseMovePixels; }
@@ -67,6 +82,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showClock();
@@ -79,6 +95,10 @@ private:
     FormState* m_formState = nullptr;
     QTimer* m_tmrIdle = nullptr;
     QTimer* m_tmrMoveMouse = nullptr;
+    QTimer* m_tmrMinimize = nullptr;
+    QMenu* m_popupMenu = nullptr;
+    ApplicationMinimizer* m_application = nullptr;
+    TrayIcon* m_trayIcon = nullptr;
     Stopwatch sw;
     ActivityMonitor m_monitor;
     int m_mouseMovePixels = 0;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QApplication>
-#include <QString>
-
 #include <exception>
 #include <functional>
+#include <QApplication>
+#include <QString>
 #include <utility>
 
 namespace quivvo {
@@ -25,8 +24,7 @@ void showDefaultError(const QString& message);
  * Runs an event handler; an error escaping it is shown by the default error handler and the program carries
  * on. Every handler of ours runs through this, so no exception ever unwinds through Qt's event dispatch.
  */
-template <typename Handler>
-void runHandler(Handler&& handler)
+template <typename Handler> void runHandler(Handler&& handler)
 {
     try {
         std::forward<Handler>(handler)();

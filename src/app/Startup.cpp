@@ -1,14 +1,14 @@
 #include "Startup.h"
 
-#include "DefaultErrorHandler.h"
 #include "activity/uQuivvoForm.h"
+#include "DefaultErrorHandler.h"
 #include "platform/Platform.h"
 #include "settings/uQuivvoDM.h"
-
-#include <QIcon>
+#include "themes/ThemeManager.h"
 
 #include <cstdio>
 #include <memory>
+#include <QIcon>
 
 namespace quivvo {
 
@@ -29,6 +29,9 @@ int runQuivvoPad(int argc, char** argv)
         icon.addFile(QStringLiteral(":/icons/quivvoPad-%1.png").arg(size), QSize(size, size));
     }
     QApplication::setWindowIcon(icon);
+
+    // The start-up theme, before any window exists; the main window then applies the stored one.
+    ThemeManager::instance().TrySetStyle(QStringLiteral("Windows11 White Smoke"), true);
 
     auto services = platform::createPlatform(QGuiApplication::platformName().toStdString());
 

@@ -7,8 +7,8 @@ namespace {
 ThemeColours colours(QRgb window, QRgb button, QRgb base, QRgb text, QRgb selection)
 {
     // Selected text is white in every theme.
-    return ThemeColours{QColor(window), QColor(button), QColor(base), QColor(text), QColor(selection),
-                        QColor(Qt::white)};
+    return ThemeColours{QColor(window), QColor(button),    QColor(base),
+                        QColor(text),   QColor(selection), QColor(Qt::white)};
 }
 
 std::vector<ThemeEntry> buildEntries()

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <QColor>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 #include <vector>
 
 namespace quivvo {

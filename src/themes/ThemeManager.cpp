@@ -1,11 +1,12 @@
 #include "ThemeManager.h"
 
+#include "app/DefaultErrorHandler.h"
+#include "app/QuivvoError.h"
 #include "ThemeCatalogue.h"
 #include "ThemeManagerProbe.h"
 #include "ThemePalette.h"
-#include "app/DefaultErrorHandler.h"
-#include "app/QuivvoError.h"
 
+#include <optional>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPalette>
@@ -15,8 +16,6 @@
 #include <QStyleFactory>
 #include <QToolTip>
 #include <QWidget>
-
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -68,14 +67,15 @@ struct ThemeManager::Private {
     QPointer<QObject> styleKeeper;
     std::optional<NativeLook> native;
     QPointer<QStyle> themedStyle;
-    std::vector<std::optional<QPalette>> palettes = std::vector<std::optional<QPalette>>(
-        ThemeCatalogue::entries().size());
+    std::vector<std::optional<QPalette>> palettes =
+        std::vector<std::optional<QPalette>>(ThemeCatalogue::entries().size());
 
     int nativeCaptures = 0;
     int themedStyleBuilds = 0;
     std::vector<int> paletteBuilds = std::vector<int>(ThemeCatalogue::entries().size(), 0);
 
     const NativeLook& nativeLook();
+    static QStyle* desktopStyle(const NativeLook& look);
     QStyle* styleForThemes();
     const QPalette& paletteOf(qsizetype index);
     void activate(qsizetype index);
@@ -100,6 +100,15 @@ const ThemeManager::Private::NativeLook& ThemeManager::Private::nativeLook()
     native = look;
     ++nativeCaptures;
     return *native;
+}
+
+QStyle* ThemeManager::Private::desktopStyle(const NativeLook& look)
+{
+    if (look.style.isNull()) {
+        // Kept until the application ends; gone earlier only if other code took it over and deleted it.
+        throw std::logic_error("the desktop's own style was deleted behind the theme manager's back");
+    }
+    return look.style;
 }
 
 QStyle* ThemeManager::Private::styleForThemes()
@@ -140,12 +149,9 @@ void ThemeManager::Private::activate(qsizetype index)
     }
     const NativeLook& look = nativeLook();
     if (index == ThemeCatalogue::nativeIndex) {
-        if (look.style.isNull()) {
-            throw std::logic_error("the desktop's own style has been deleted behind the theme manager's back");
-        }
         // Style first: a palette without roles of its own (the usual case) fills them in from the current
         // style, which must already be the desktop's own.
-        setApplicationStyle(look.style);
+        setApplicationStyle(desktopStyle(look));
         QApplication::setPalette(look.palette);
         QToolTip::setPalette(look.toolTipPalette);
     } else {
@@ -158,6 +164,10 @@ void ThemeManager::Private::activate(qsizetype index)
         setApplicationStyle(style);
     }
     active = index;
+    // Qt hands a new application palette to open windows through posted events. Delivering them now means
+    // every open widget holds the new colours when this returns, so code that reads colours right after a
+    // theme change sees the new ones; the repaints they request follow at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
 }
 
 ThemeManager::ThemeManager() : d(std::make_unique<Private>()) {}
@@ -211,10 +221,11 @@ void keepNativeLook(QWidget* widget)
     // A palette with every role set is one the application palette can no longer override; children inherit
     // it, but not a style, so that goes to each of them.
     widget->setPalette(look.widgetPalette);
-    widget->setStyle(look.style);
+    QStyle* style = ThemeManager::Private::desktopStyle(look);
+    widget->setStyle(style);
     const QList<QWidget*> children = widget->findChildren<QWidget*>();
     for (QWidget* child : children) {
-        child->setStyle(look.style);
+        child->setStyle(style);
     }
 }
 

@@ -8,8 +8,7 @@ namespace quivvo {
 
 namespace {
 
-constexpr std::array<QPalette::ColorGroup, 3> colourGroups{QPalette::Active, QPalette::Inactive,
-                                                          QPalette::Disabled};
+constexpr std::array<QPalette::ColorGroup, 3> colourGroups{QPalette::Active, QPalette::Inactive, QPalette::Disabled};
 
 // Below this a disabled label starts to look like a rendering fault instead of a greyed-out control.
 constexpr double minimumDisabledContrast = 3.0;
@@ -33,14 +32,16 @@ QColor mix(const QColor& from, const QColor& to, double towardsShare)
 {
     const QColor a = from.toRgb();
     const QColor b = to.toRgb();
-    const auto channel = [towardsShare](float x, float y) { return x + float(towardsShare) * (y - x); };
+    const auto channel = [towardsShare](float x, float y) {
+        return x + float(towardsShare) * (y - x);
+    };
     return QColor::fromRgbF(channel(a.redF(), b.redF()), channel(a.greenF(), b.greenF()),
                             channel(a.blueF(), b.blueF()));
 }
 
 /**
- * @p text faded halfway into @p background, then brought back towards full strength only as far as needed to
- * stay readable. Dims disabled and placeholder text without losing it on any of the ten backgrounds.
+ * @p text faded the fraction @p share of the way into @p background, then brought back towards full strength only
+ * as far as needed to stay readable. Dims disabled and placeholder text without losing it on any background.
  */
 QColor dimmed(const QColor& text, const QColor& background, double share)
 {
@@ -59,9 +60,9 @@ QColor dimmed(const QColor& text, const QColor& background, double share)
  */
 QColor readableOn(const QColor& colour, const QColor& background, const QColor& otherBackground, double minimum)
 {
-    const QColor extreme =
-        contrastRatio(Qt::white, background) > contrastRatio(Qt::black, background) ? QColor(Qt::white)
-                                                                                    : QColor(Qt::black);
+    const QColor extreme = contrastRatio(Qt::white, background) > contrastRatio(Qt::black, background)
+                               ? QColor(Qt::white)
+                               : QColor(Qt::black);
     for (double share = 0.0; share < 1.0; share += 0.05) {
         const QColor candidate = mix(colour, extreme, share);
         if (std::min(contrastRatio(candidate, background), contrastRatio(candidate, otherBackground)) >= minimum) {

@@ -100,21 +100,57 @@ class App:
         out = subprocess.run(args, capture_output=True, text=True).stdout.split()
         return [int(w) for w in out]
 
-    def window_named(self, title, timeout=15):
+    def window_named(self, title, timeout=15, visible=True):
         def find():
-            for w in self.windows():
+            for w in self.windows(visible):
+                if not visible and self.geometry(w)[2] <= 64:
+                    continue
                 if run("xdotool", "getwindowname", str(w), check=False) == title:
                     return w
             return None
         return wait_until(find, timeout, what=f"a visible window titled {title!r}")
 
-    def main_window(self, timeout=15):
-        return self.window_named("quivvoPad", timeout)
+    def main_window(self, timeout=15, visible=True):
+        """The main window: titled "quivvoPad" like every window Qt makes for us, and 335 x 119."""
+        def find():
+            for w in self.windows(visible):
+                if self.geometry(w)[2:] == (335, 119) and \
+                        run("xdotool", "getwindowname", str(w), check=False) == "quivvoPad":
+                    return w
+            return None
+        return wait_until(find, timeout, what="the main window")
+
+    def tray_icon(self):
+        """The notification-area icon's window (a small one embedded in the tray), or None."""
+        for w in self.windows():
+            _, _, width, height = self.geometry(w)
+            if width <= 64 and height <= 64:
+                return w
+        return None
+
+    def is_viewable(self, window):
+        out = run("xwininfo", "-id", str(window), check=False)
+        return "IsViewable" in out
+
+    def popup_menu(self):
+        """A visible window of ours that is neither the main window nor the tray icon (the open menu)."""
+        for w in self.windows():
+            size = self.geometry(w)[2:]
+            if size != (335, 119) and size[0] > 64:
+                return w
+        return None
 
     def geometry(self, window):
-        out = run("xdotool", "getwindowgeometry", "--shell", str(window))
-        values = dict(line.split("=", 1) for line in out.splitlines())
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+        """(x, y, width, height) of a window's client area on the screen (xdotool's position is off by the
+        frame under a reparenting window manager; xwininfo's absolute position is right)."""
+        out = run("xwininfo", "-id", str(window))
+        values = {}
+        for line in out.splitlines():
+            if ":" in line:
+                key, _, value = line.strip().partition(":")
+                values[key.strip()] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                int(values["Width"]), int(values["Height"]))
 
     def close_window(self, window):
         """Closes a window the way the user does: the window manager's close (Alt+F4)."""

@@ -65,8 +65,10 @@ void TestThemeCatalogue::seThemesShareTheirNamesakesColours_data()
 {
     QTest::addColumn<QString>("se");
     QTest::addColumn<QString>("namesake");
-    QTest::newRow("Impressive Dark") << "Windows11 Impressive Dark SE" << "Windows11 Impressive Dark";
-    QTest::newRow("Impressive Light") << "Windows11 Impressive Light SE" << "Windows11 Impressive Light";
+    QTest::newRow("Impressive Dark") << "Windows11 Impressive Dark SE"
+                                     << "Windows11 Impressive Dark";
+    QTest::newRow("Impressive Light") << "Windows11 Impressive Light SE"
+                                      << "Windows11 Impressive Light";
 }
 
 void TestThemeCatalogue::seThemesShareTheirNamesakesColours()
@@ -105,25 +107,53 @@ void TestThemeCatalogue::find_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("found"); // empty: not found
 
-    QTest::newRow("lower case") << "en_US" << "windows11 polar dark" << "Windows11 Polar Dark";
-    QTest::newRow("upper case") << "en_US" << "WINDOWS11 IMPRESSIVE LIGHT SE" << "Windows11 Impressive Light SE";
-    QTest::newRow("mixed case") << "de_DE" << "wINDOWS11 mINEsHAFT" << "Windows11 MineShaft";
-    QTest::newRow("system theme") << "en_US" << "WINDOWS" << "Windows";
-    QTest::newRow("SE is not its namesake") << "en_US" << "windows11 impressive dark se"
+    QTest::newRow("lower case") << "en_US"
+                                << "windows11 polar dark"
+                                << "Windows11 Polar Dark";
+    QTest::newRow("upper case") << "en_US"
+                                << "WINDOWS11 IMPRESSIVE LIGHT SE"
+                                << "Windows11 Impressive Light SE";
+    QTest::newRow("mixed case") << "de_DE"
+                                << "wINDOWS11 mINEsHAFT"
+                                << "Windows11 MineShaft";
+    QTest::newRow("system theme") << "en_US"
+                                  << "WINDOWS"
+                                  << "Windows";
+    QTest::newRow("SE is not its namesake") << "en_US"
+                                            << "windows11 impressive dark se"
                                             << "Windows11 Impressive Dark SE";
-    QTest::newRow("empty") << "en_US" << "" << "";
-    QTest::newRow("unknown") << "en_US" << "Windows12 Neon" << "";
-    QTest::newRow("prefix only") << "en_US" << "Windows11" << "";
-    QTest::newRow("longer than a name") << "en_US" << "Windows11 Polar Darker" << "";
-    QTest::newRow("surrounding blanks are part of the name") << "en_US" << " Windows " << "";
-    QTest::newRow("no separator folding") << "en_US" << "Windows11_Polar_Dark" << "";
+    QTest::newRow("empty") << "en_US"
+                           << ""
+                           << "";
+    QTest::newRow("unknown") << "en_US"
+                             << "Windows12 Neon"
+                             << "";
+    QTest::newRow("prefix only") << "en_US"
+                                 << "Windows11"
+                                 << "";
+    QTest::newRow("longer than a name") << "en_US"
+                                        << "Windows11 Polar Darker"
+                                        << "";
+    QTest::newRow("surrounding blanks are part of the name") << "en_US"
+                                                             << " Windows "
+                                                             << "";
+    QTest::newRow("no separator folding") << "en_US"
+                                          << "Windows11_Polar_Dark"
+                                          << "";
 
     // Turkish casing pairs I with dotless ı and İ with i, as the desktop's own comparisons there do.
-    QTest::newRow("Turkish, lower case without capital I") << "tr_TR" << "windows11 polar dark"
+    QTest::newRow("Turkish, lower case without capital I") << "tr_TR"
+                                                           << "windows11 polar dark"
                                                            << "Windows11 Polar Dark";
-    QTest::newRow("Turkish, capital I is dotless") << "tr_TR" << "WINDOWS11 POLAR DARK" << "";
-    QTest::newRow("Turkish, dotted capital İ is i") << "tr_TR" << "WİNDOWS11 POLAR DARK" << "Windows11 Polar Dark";
-    QTest::newRow("English, dotted capital İ is not i") << "en_US" << "WİNDOWS11 POLAR DARK" << "";
+    QTest::newRow("Turkish, capital I is dotless") << "tr_TR"
+                                                   << "WINDOWS11 POLAR DARK"
+                                                   << "";
+    QTest::newRow("Turkish, dotted capital İ is i") << "tr_TR"
+                                                    << "WİNDOWS11 POLAR DARK"
+                                                    << "Windows11 Polar Dark";
+    QTest::newRow("English, dotted capital İ is not i") << "en_US"
+                                                        << "WİNDOWS11 POLAR DARK"
+                                                        << "";
 }
 
 void TestThemeCatalogue::find()

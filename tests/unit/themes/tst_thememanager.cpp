@@ -20,7 +20,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
-
 #include <stdexcept>
 
 using namespace quivvo;
@@ -87,9 +86,9 @@ struct MainColours {
 };
 
 const QStringList drawnThemes{
-    "Windows11 Impressive Dark", "Windows11 Impressive Dark SE", "Windows11 Impressive Light",
-    "Windows11 Impressive Light SE", "Windows11 MineShaft", "Windows11 Modern Dark",
-    "Windows11 Modern Light", "Windows11 Polar Dark", "Windows11 Polar Light",
+    "Windows11 Impressive Dark",     "Windows11 Impressive Dark SE", "Windows11 Impressive Light",
+    "Windows11 Impressive Light SE", "Windows11 MineShaft",          "Windows11 Modern Dark",
+    "Windows11 Modern Light",        "Windows11 Polar Dark",         "Windows11 Polar Light",
     "Windows11 White Smoke",
 };
 
@@ -97,7 +96,7 @@ const QString polarDark = QStringLiteral("Windows11 Polar Dark");
 const MainColours polarDarkColours{QColor(0x343648), QColor(0x4B5167), QColor(0x2A2C3C), QColor(0xFFFFFF),
                                    QColor(0x0862A9)};
 const QString modernLight = QStringLiteral("Windows11 Modern Light");
-const MainColours modernLightColours{QColor(0xF3F3F3), QColor(0xFDFDFD), QColor(0xFFFFFF), QColor(0x000000),
+const MainColours modernLightColours{QColor(0xF3F3F3), QColor(0xFDFDFD), QColor(0xFFFFFF), QColor(Qt::black),
                                      QColor(0x0078D4)};
 
 constexpr QPalette::ColorGroup allGroups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
@@ -267,7 +266,8 @@ void TestThemeManager::applyingTheActiveThemeChangesNothing_data()
     QTest::addColumn<QString>("again");
     QTest::newRow("drawn theme, same spelling") << polarDark << polarDark;
     QTest::newRow("drawn theme, other case") << polarDark << "WINDOWS11 POLAR DARK";
-    QTest::newRow("desktop look") << "Windows" << "windows";
+    QTest::newRow("desktop look") << "Windows"
+                                  << "windows";
 }
 
 void TestThemeManager::applyingTheActiveThemeChangesNothing()
@@ -444,7 +444,8 @@ void TestThemeManager::windowCreatedLaterStartsInTheTheme()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    for (const QWidget* widget : {static_cast<QWidget*>(&window), static_cast<QWidget*>(edit), static_cast<QWidget*>(button)}) {
+    for (const QWidget* widget :
+         {static_cast<QWidget*>(&window), static_cast<QWidget*>(edit), static_cast<QWidget*>(button)}) {
         QCOMPARE(widget->style(), QApplication::style());
         QCOMPARE(widget->style()->name(), QStringLiteral("fusion"));
     }
@@ -551,8 +552,8 @@ void TestThemeManager::keptControlsStayNativeUnderEveryTheme()
     // Made while a theme was active, under another theme, and back on the desktop look: always the desktop's.
     for (const QString& next : {theme, QStringLiteral("Windows"), theme}) {
         themes().SetStyle(next);
-        for (const QWidget* kept : {static_cast<QWidget*>(nativeButton), static_cast<QWidget*>(pane),
-                                    static_cast<QWidget*>(paneLabel)}) {
+        for (const QWidget* kept :
+             {static_cast<QWidget*>(nativeButton), static_cast<QWidget*>(pane), static_cast<QWidget*>(paneLabel)}) {
             verifyDesktopLook(kept);
         }
         // Colours reach a child added later; a style never does (see keepNativeLook()).

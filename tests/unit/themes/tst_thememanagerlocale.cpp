@@ -26,11 +26,15 @@ void TestThemeManagerLocale::lookupFollowsTheUsersLocale_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("active"); // empty: not found
 
-    QTest::newRow("as listed") << "Windows11 Impressive Dark" << "Windows11 Impressive Dark";
-    QTest::newRow("lower case, no capital I involved") << "windows11 modern dark" << "Windows11 Modern Dark";
+    QTest::newRow("as listed") << "Windows11 Impressive Dark"
+                               << "Windows11 Impressive Dark";
+    QTest::newRow("lower case, no capital I involved") << "windows11 modern dark"
+                                                       << "Windows11 Modern Dark";
     // In Turkish "I" lower-cases to a dotless "ı", so it does not stand for the "i" of "Windows".
-    QTest::newRow("capital I is not i") << "WINDOWS11 MODERN DARK" << "";
-    QTest::newRow("dotted capital İ is i") << "WİNDOWS11 MODERN DARK" << "Windows11 Modern Dark";
+    QTest::newRow("capital I is not i") << "WINDOWS11 MODERN DARK"
+                                        << "";
+    QTest::newRow("dotted capital İ is i") << "WİNDOWS11 MODERN DARK"
+                                           << "Windows11 Modern Dark";
 }
 
 void TestThemeManagerLocale::lookupFollowsTheUsersLocale()

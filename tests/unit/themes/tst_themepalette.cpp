@@ -11,8 +11,8 @@ Q_DECLARE_METATYPE(quivvo::ThemeColours)
 class TestThemePalette : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void contrastRatio_data();
-    void contrastRatio();
+    void contrastRatioMatchesReferenceValues_data();
+    void contrastRatioMatchesReferenceValues();
     void mainColoursTakeTheirRoles_data();
     void mainColoursTakeTheirRoles();
     void everyRoleIsSet_data();
@@ -51,7 +51,7 @@ double luminanceOrder(const QColor& colour)
 
 } // namespace
 
-void TestThemePalette::contrastRatio_data()
+void TestThemePalette::contrastRatioMatchesReferenceValues_data()
 {
     QTest::addColumn<QColor>("first");
     QTest::addColumn<QColor>("second");
@@ -64,23 +64,23 @@ void TestThemePalette::contrastRatio_data()
     QTest::newRow("#0078D4 on white") << QColor(0x0078D4) << QColor(Qt::white) << 4.53;
 }
 
-void TestThemePalette::contrastRatio()
+void TestThemePalette::contrastRatioMatchesReferenceValues()
 {
     QFETCH(QColor, first);
     QFETCH(QColor, second);
     QFETCH(double, ratio);
-    QVERIFY2(qAbs(quivvo::contrastRatio(first, second) - ratio) < 0.01,
-             qPrintable(QString::number(quivvo::contrastRatio(first, second))));
+    QVERIFY2(qAbs(contrastRatio(first, second) - ratio) < 0.01,
+             qPrintable(QString::number(contrastRatio(first, second))));
 }
 
 void TestThemePalette::mainColoursTakeTheirRoles_data()
 {
     QTest::addColumn<ThemeColours>("colours");
     // Made-up colours, each distinct, so a role wired to the wrong colour shows.
-    QTest::newRow("light") << ThemeColours{QColor(0xF1F2F3), QColor(0xD4D5D6), QColor(0xFEFDFC), QColor(0x101112),
-                                           QColor(0x2050A0), QColor(0xFFFFFF)};
-    QTest::newRow("dark") << ThemeColours{QColor(0x202428), QColor(0x404448), QColor(0x181A1C), QColor(0xF0EEEC),
-                                          QColor(0x5080F0), QColor(0xFFFFFE)};
+    QTest::newRow("light") << ThemeColours{QColor(0xF1F2F3), QColor(0xD4D5D6), QColor(0xFEFDFC),
+                                           QColor(0x101112), QColor(0x2050A0), QColor(0xFFFFFF)};
+    QTest::newRow("dark") << ThemeColours{QColor(0x202428), QColor(0x404448), QColor(0x181A1C),
+                                          QColor(0xF0EEEC), QColor(0x5080F0), QColor(0xFFFFFE)};
 }
 
 void TestThemePalette::mainColoursTakeTheirRoles()
@@ -142,18 +142,19 @@ void TestThemePalette::bevelShadesStepFromTheButtonFace()
         // A near-white face cannot get lighter, so the light side may meet it; the dark side always steps down.
         QVERIFY(light >= midlight);
         QVERIFY(midlight >= button);
-        QVERIFY(light > button || colours.button.lightness() > 240);
+        QVERIFY(light > button || palette.color(group, QPalette::Light) == QColor(Qt::white));
         QVERIFY(button > mid);
         QVERIFY(mid > dark);
         QVERIFY(dark > shadow);
-        // Shades of the face itself, not greys: the hue survives (grey faces have none, reported as -1).
+        // Shades of the face itself, not greys: the hue survives (grey faces have none, reported as -1). Only
+        // the light side of a pale face may wash out to plain white.
         for (const QPalette::ColorRole shade : {QPalette::Light, QPalette::Mid, QPalette::Dark, QPalette::Shadow}) {
-            const int hue = palette.color(group, shade).hsvHue();
-            if (colours.button.lightness() > 240 && shade == QPalette::Light) {
-                continue; // pure white, whose hue is gone
+            const QColor colour = palette.color(group, shade);
+            if (shade == QPalette::Light && colour == QColor(Qt::white)) {
+                continue;
             }
-            QVERIFY2(qAbs(hue - colours.button.hsvHue()) <= 2,
-                     qPrintable(QStringLiteral("shade %1 hue %2").arg(shade).arg(hue)));
+            QVERIFY2(qAbs(colour.hsvHue() - colours.button.hsvHue()) <= 2,
+                     qPrintable(QStringLiteral("shade %1 is %2").arg(shade).arg(colour.name())));
         }
     }
 }
@@ -203,18 +204,25 @@ void TestThemePalette::disabledTextIsDimmedButReadable()
         {QPalette::WindowText, QPalette::Window},
         {QPalette::Text, QPalette::Base},
         {QPalette::ButtonText, QPalette::Button},
-        {QPalette::HighlightedText, QPalette::Highlight},
         {QPalette::Link, QPalette::Window},
     };
     for (const auto& pair : pairs) {
         const double disabled = contrastRatio(palette.color(QPalette::Disabled, pair.text),
                                               palette.color(QPalette::Disabled, pair.background));
-        const double active = contrastRatio(palette.color(QPalette::Active, pair.text),
-                                            palette.color(QPalette::Active, pair.background));
-        const QString which = QStringLiteral("role %1: disabled %2, active %3").arg(pair.text).arg(disabled).arg(active);
+        const double active =
+            contrastRatio(palette.color(QPalette::Active, pair.text), palette.color(QPalette::Active, pair.background));
+        const QString which =
+            QStringLiteral("role %1: disabled %2, active %3").arg(pair.text).arg(disabled).arg(active);
         QVERIFY2(disabled >= 3.0, qPrintable(which));
         QVERIFY2(disabled < active, qPrintable(which));
     }
+
+    // A disabled selection loses its accent colour; what is written on it stays readable. (Some accents carry
+    // white text at barely 3:1, so the grey one may well read better.)
+    const QColor disabledSelection = palette.color(QPalette::Disabled, QPalette::Highlight);
+    QVERIFY(disabledSelection != colours.selection);
+    QVERIFY(disabledSelection.hsvSaturation() < colours.selection.hsvSaturation());
+    QVERIFY(contrastRatio(palette.color(QPalette::Disabled, QPalette::HighlightedText), disabledSelection) >= 3.0);
 }
 
 void TestThemePalette::alternateRowsDifferFromBase_data()

@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Measures quivvoPad beside the floor program on the current X display (run through bench/run.sh).
+
+  compare.py floor  <bin-dir> [seconds]   CPU, memory and start-up time, quivvoPad vs. the floor program
+  compare.py nudge  <bin-dir> [seconds]   Minutes=1: largest system idle time and the spread of nudge periods
+  compare.py tray   <bin-dir> [seconds]   CPU while hidden in the notification area (minimize at start-up)
+"""
+
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def memory_kib(pid):
+    values = {}
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 2 and parts[0].endswith(":") and parts[1].isdigit():
+                values[parts[0][:-1]] = int(parts[1])
+    return values["Rss"], values["Private_Clean"] + values["Private_Dirty"]
+
+
+def visible_window(pid):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], capture_output=True,
+                         text=True).stdout.split()
+    return out[0] if out else None
+
+
+def profile(ini=""):
+    home = tempfile.mkdtemp(prefix="quivvo-bench-")
+    folder = os.path.join(home, ".config", "Brambleworth", "quivvoPad")
+    os.makedirs(folder)
+    if ini:
+        with open(os.path.join(folder, "quivvoPad.ini"), "wb") as f:
+            f.write(ini.replace("\n", "\r\n").encode())
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+    env.pop("QT_QPA_PLATFORM", None)
+    return home, env
+
+
+def start(binary, env):
+    """Starts a program; returns (process, seconds from exec to its window being mapped)."""
+    began = time.monotonic()
+    process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    while visible_window(process.pid) is None:
+        if time.monotonic() - began > 30:
+            raise SystemExit(f"{binary} showed no window within 30 s")
+        time.sleep(0.005)
+    return process, time.monotonic() - began
+
+
+def stop(process):
+    process.terminate()
+    process.wait()
+
+
+def floor(bin_dir, seconds):
+    programs = {"floor": os.path.join(bin_dir, "quivvo_floor"), "quivvoPad": os.path.join(bin_dir, "quivvoPad")}
+    startup = {name: [] for name in programs}
+    for _ in range(5):
+        for name, binary in programs.items():
+            home, env = profile("[Settings]\nStealthMode=1\n")
+            process, took = start(binary, env)
+            startup[name].append(took)
+            stop(process)
+            shutil.rmtree(home)
+
+    running = {}
+    homes = []
+    for name, binary in programs.items():
+        home, env = profile("[Settings]\nStealthMode=1\n")
+        homes.append(home)
+        running[name], _ = start(binary, env)
+    time.sleep(2)
+    before = {name: cpu_seconds(p.pid) for name, p in running.items()}
+    time.sleep(seconds)
+    result = {}
+    for name, process in running.items():
+        cpu = (cpu_seconds(process.pid) - before[name]) / seconds * 100
+        rss, private = memory_kib(process.pid)
+        result[name] = (cpu, rss, private, statistics.median(startup[name]) * 1000)
+        stop(process)
+    for home in homes:
+        shutil.rmtree(home)
+
+    print(f"{'':12}{'CPU % core':>12}{'RSS KiB':>10}{'private KiB':>13}{'start-up ms':>13}")
+    for name, (cpu, rss, private, start_ms) in result.items():
+        print(f"{name:12}{cpu:12.3f}{rss:10d}{private:13d}{start_ms:13.0f}")
+    f, q = result["floor"], result["quivvoPad"]
+    print(f"{'ratio':12}{q[0] / f[0] if f[0] else float('nan'):12.2f}{q[1] / f[1]:10.2f}{q[2] / f[2]:13.2f}"
+          f"{q[3] / f[3]:13.2f}")
+
+
+def nudge(bin_dir, seconds):
+    home, env = profile("[Settings]\nMinutes=1\nStealthMode=1\n")
+    process, _ = start(os.path.join(bin_dir, "quivvoPad"), env)
+    began = time.monotonic()
+    largest = 0
+    drops = []
+    last = None
+    before = cpu_seconds(process.pid)
+    while time.monotonic() - began < seconds:
+        idle = int(subprocess.run(["xprintidle"], capture_output=True, text=True).stdout)
+        now = time.monotonic()
+        if last is not None and idle < last:
+            drops.append(now - idle / 1000)  # when the input happened
+        largest = max(largest, idle)
+        last = idle
+        time.sleep(0.05)
+    cpu = (cpu_seconds(process.pid) - before) / seconds * 100
+    rss, private = memory_kib(process.pid)
+    stop(process)
+    shutil.rmtree(home)
+    periods = [b - a for a, b in zip(drops, drops[1:])]
+    print(f"watched {seconds:.0f} s: {len(drops)} nudges, largest system idle time {largest / 1000:.3f} s")
+    if periods:
+        print("nudge periods (s): " + ", ".join(f"{p:.3f}" for p in periods))
+        print(f"spread against 60 s: {min(periods) - 60:+.3f} .. {max(periods) - 60:+.3f} s")
+    print(f"CPU {cpu:.3f} % of a core, RSS {rss} KiB, private {private} KiB")
+
+
+def tray(bin_dir, seconds):
+    home, env = profile("[Settings]\nStartUpMinimized=1\nStealthMode=1\n")
+    process, _ = start(os.path.join(bin_dir, "quivvoPad"), env)
+    time.sleep(3)
+    before = cpu_seconds(process.pid)
+    time.sleep(seconds)
+    cpu = (cpu_seconds(process.pid) - before) / seconds * 100
+    rss, private = memory_kib(process.pid)
+    stop(process)
+    shutil.rmtree(home)
+    print(f"hidden in the tray for {seconds:.0f} s: CPU {cpu:.3f} % of a core, RSS {rss} KiB, private {private} KiB")
+
+
+if __name__ == "__main__":
+    mode, bin_dir = sys.argv[1], sys.argv[2]
+    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else {"floor": 60, "nudge": 185, "tray": 60}[mode]
+    {"floor": floor, "nudge": nudge, "tray": tray}[mode](bin_dir, seconds)

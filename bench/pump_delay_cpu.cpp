@@ -1,0 +1,48 @@
+// Processor time used by a long PumpDelay of the real main window: a wait that sleeps in the event loop uses
+// next to nothing, a spinning one a whole core.
+
+#include "activity/uQuivvoForm.h"
+#include "platform/Platform.h"
+#include "settings/uQuivvoDM.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir profile;
+    qputenv("XDG_CONFIG_HOME", profile.path().toLocal8Bit());
+    auto services = quivvo::platform::createPlatform(QGuiApplication::platformName().toStdString());
+    quivvo::Tdm dm(*services->appDataFolder, *services->autostart);
+    quivvo::TquivvoForm form(dm, *services->idleClock, *services->pointer);
+    form.show();
+
+    const unsigned waitMs = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : 10000;
+    QElapsedTimer wall;
+    wall.start();
+    const double before = cpuSeconds();
+    form.PumpDelay(waitMs);
+    const double used = cpuSeconds() - before;
+    const double elapsed = static_cast<double>(wall.elapsed()) / 1000.0;
+    std::printf("PumpDelay(%u): %.3f s wall, %.4f s CPU, %.3f %% of a core\n", waitMs, elapsed, used,
+                100.0 * used / elapsed);
+    return 0;
+}

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the default configuration and runs every benchmark on a private Xvfb desktop.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh test
+cmake --preset default >/dev/null
+cmake --build --preset default
+bin=$(pwd)/build/default/bin
+scripts/desktop-session.sh bash -c "
+    echo '== quivvoPad beside the floor program (window shown, 60 s)'; python3 bench/compare.py floor '$bin'
+    echo; echo '== hidden in the tray (60 s)'; python3 bench/compare.py tray '$bin'
+    echo; echo '== PumpDelay of 10 s'; '$bin/quivvo_pump_delay_cpu' 10000
+    echo; echo '== Minutes=1 for just over 3 minutes'; python3 bench/compare.py nudge '$bin'
+"

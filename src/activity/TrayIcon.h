@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <QObject>
+#include <QSystemTrayIcon>
+
+class QMenu;
+class QWidget;
+
+namespace quivvo {
+
+class ApplicationMinimizer;
+
+/**
+ * The notification-area icon: the application's main icon, no tooltip, present only while enabled.
+ * A right click opens the menu, a left double-click restores the application, a single left click does
+ * nothing. It follows the application's minimize and restore from the moment it is made.
+ */
+class TrayIcon final : public QObject {
+    Q_OBJECT
+public:
+    TrayIcon(QWidget* owner, ApplicationMinimizer& application, QMenu* menu);
+    ~TrayIcon() override;
+
+    bool enabled() const { return m_enabled; }
+    /** Shows or removes the icon; when the system has no notification area it stays not enabled. */
+    void setEnabled(bool enabled);
+
+    /** Whether minimizing the application also hides the owner window while the icon is shown. */
+    bool HideOnMinimize = true;
+
+    /** Minimizes the application, hides the owner when the icon is enabled, then raises OnMinimizeApp. */
+    void MinimizeApp();
+    /**
+     * Restores the application, shows the owner when the icon is enabled, then raises OnRestoreApp; does
+     * nothing while the icon's menu is open. The double-click form leaves un-minimizing to the application.
+     */
+    void RestoreApp(bool doubleClickForm = false);
+
+    /** The icon as the system shows it; for tests. */
+    QSystemTrayIcon& systemIcon() { return *m_icon; }
+
+Q_SIGNALS:
+    void OnMinimizeApp();
+    void OnRestoreApp();
+
+private:
+    void activated(QSystemTrayIcon::ActivationReason reason);
+
+    QWidget* m_owner;
+    ApplicationMinimizer& m_application;
+    QMenu* m_menu;
+    std::unique_ptr<QSystemTrayIcon> m_icon;
+    bool m_enabled = false;
+    bool m_restoring = false;
+};
+
+} // namespace quivvo
