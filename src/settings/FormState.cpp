@@ -35,7 +35,7 @@ FormState::FormState(QWidget* window, IniStore& store, QString section)
 void FormState::saveState()
 {
     const bool maximized = m_window->isMaximized();
-    const QPoint normal = maximized ? m_window->normalGeometry().topLeft() : m_window->pos();
+    const QPoint normal = normalPosition();
     m_store.writeBool(m_section, maximizedKey, maximized);
     m_store.writeInteger(m_section, leftKey, normal.x());
     m_store.writeInteger(m_section, topKey, normal.y());
@@ -45,7 +45,7 @@ void FormState::saveState()
 void FormState::restoreState()
 {
     const bool wasMaximized = m_window->isMaximized();
-    const QPoint current = wasMaximized ? m_window->normalGeometry().topLeft() : m_window->pos();
+    const QPoint current = normalPosition();
     QPoint topLeft(m_store.readInteger(m_section, leftKey, current.x()),
                    m_store.readInteger(m_section, topKey, current.y()));
     // A placement saved on a monitor that has gone since would leave the window out of reach.
@@ -61,6 +61,16 @@ void FormState::restoreState()
     if (wasMaximized || storedMaximized) {
         m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized);
     }
+}
+
+QPoint FormState::normalPosition() const
+{
+    if (!m_window->isMaximized()) {
+        return m_window->pos();
+    }
+    // The normal geometry is the inside of the window; the position kept is that of its frame, like pos().
+    const QPoint frameOffset = m_window->geometry().topLeft() - m_window->frameGeometry().topLeft();
+    return m_window->normalGeometry().topLeft() - frameOffset;
 }
 
 void FormState::centreOnScreen()

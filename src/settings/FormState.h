@@ -27,6 +27,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /** The top-left corner of the window's frame when it is neither maximized nor minimized. */
+    QPoint normalPosition() const;
     void centreOnScreen();
 
     QWidget* m_window;

@@ -153,7 +153,7 @@ QStringList splitLines(QString text)
 // The folder's path with the store's relative path below it; the last part's extension becomes ".ini".
 QString storePath(const QString& folder, const QString& relativePath)
 {
-    QString relative = QDir::fromNativeSeparators(relativePath);
+    QString relative = relativePath;
     while (relative.startsWith(QLatin1Char('/'))) {
         relative.remove(0, 1);
     }

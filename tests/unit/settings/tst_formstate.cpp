@@ -1,5 +1,4 @@
 #include "settings/FormState.h"
-
 #include "settings/IniStore.h"
 #include "SettingsTestSupport.h"
 
@@ -42,9 +41,10 @@ QRect screenGeometry()
     return QGuiApplication::primaryScreen()->geometry();
 }
 
-QPoint centred()
+/** Where the window's frame goes when it is centred on the screen's free area. */
+QPoint centred(const QWidget& window)
 {
-    QRect frame(QPoint(0, 0), windowSize);
+    QRect frame(QPoint(0, 0), window.frameGeometry().size());
     frame.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
     return frame.topLeft();
 }
@@ -72,6 +72,7 @@ private Q_SLOTS:
     void centredUnlessSaved();
     void centredOnlyAtFirstShow();
     void everyShowRestores();
+    void comingBackFromMinimizedIsNoShowing();
     void maximizedRestoredAndSaved();
     void failedSaveShownAndWindowStillCloses();
     void dialogSavedWhenFinished_data();
@@ -190,7 +191,7 @@ void FormStateTest::centredUnlessSaved()
     Placed<> p(profile, QPoint(30, 40));
     QCOMPARE(p.window.pos(), QPoint(30, 40)); // nothing moves before the first show
     p.window.show();
-    QCOMPARE(p.window.pos(), centre ? centred() : expected);
+    QCOMPARE(p.window.pos(), centre ? centred(p.window) : expected);
 }
 
 void FormStateTest::centredOnlyAtFirstShow()
@@ -198,7 +199,7 @@ void FormStateTest::centredOnlyAtFirstShow()
     Profile profile;
     Placed<> p(profile, QPoint(30, 40));
     p.window.show();
-    QCOMPARE(p.window.pos(), centred());
+    QCOMPARE(p.window.pos(), centred(p.window));
 
     p.window.move(10, 20);
     p.window.hide();
@@ -227,6 +228,24 @@ void FormStateTest::everyShowRestores()
     QCOMPARE(p.window.pos(), QPoint(60, 70));
 }
 
+void FormStateTest::comingBackFromMinimizedIsNoShowing()
+{
+    Profile profile;
+    profile.seed(placementFile(100, 50));
+    Placed<> p(profile);
+    p.window.show();
+    QCOMPARE(p.window.pos(), QPoint(100, 50));
+
+    // Moved by the user and not saved since: a trip to the taskbar must not put it back.
+    p.window.move(200, 150);
+    p.window.showMinimized();
+    QTRY_VERIFY(p.window.isMinimized());
+    p.window.showNormal();
+    QTRY_VERIFY(!p.window.isMinimized());
+    QCoreApplication::processEvents();
+    QCOMPARE(p.window.pos(), QPoint(200, 150));
+}
+
 void FormStateTest::maximizedRestoredAndSaved()
 {
     Profile profile;
@@ -237,11 +256,16 @@ void FormStateTest::maximizedRestoredAndSaved()
     new FormState(&window, store, section);
     window.show();
     QVERIFY(window.isMaximized());
-    QCOMPARE(window.normalGeometry().topLeft(), QPoint(40, 50));
 
     QVERIFY(window.close());
     QCOMPARE(Profile::readBytes(profile.iniPath()),
              QByteArray("[FormLocation]\r\nMaximized=1\r\nLeft=40\r\nTop=50\r\nSaved=1\r\n\r\n"));
+
+    // Shown again, it is maximized once more, and un-maximizing brings it back to the saved position.
+    window.show();
+    QVERIFY(window.isMaximized());
+    window.setWindowState(Qt::WindowNoState);
+    QCOMPARE(window.pos(), QPoint(40, 50));
 }
 
 void FormStateTest::failedSaveShownAndWindowStillCloses()

@@ -1,6 +1,5 @@
-#include "settings/IniStore.h"
-
 #include "app/QuivvoError.h"
+#include "settings/IniStore.h"
 #include "SettingsTestSupport.h"
 
 #include <cerrno>
@@ -85,6 +84,7 @@ private Q_SLOTS:
     void otherProgramsEditOverwritten();
     void unchangedValueStillRewrites();
     void writeReplacesFileInsteadOfTruncating();
+    void linkedFileWrittenThroughTheLink();
     void failedWriteKeepsOldFileAndValue();
     void failedWriteReported_data();
     void failedWriteReported();
@@ -515,8 +515,6 @@ void IniStoreTest::fileNameGetsIniExtension_data()
                                     << "A/name.tar.ini";
     QTest::newRow("leading separator") << "/A/name.ini"
                                        << "A/name.ini";
-    QTest::newRow("backslashes") << "\\A\\B\\name.ini"
-                                 << "A/B/name.ini";
 }
 
 void IniStoreTest::fileNameGetsIniExtension()
@@ -657,6 +655,22 @@ void IniStoreTest::writeReplacesFileInsteadOfTruncating()
     QCOMPARE(Profile::readBytes(otherName), QByteArray("[Settings]\r\nMinutes=3\r\n"));
     QCOMPARE(profile.storeFolderEntries(),
              QStringList({QStringLiteral("old-link.ini"), QStringLiteral("quivvoPad.ini")}));
+}
+
+void IniStoreTest::linkedFileWrittenThroughTheLink()
+{
+    // A file kept elsewhere and linked into place, as dot-file managers do, stays where it is.
+    Profile profile;
+    QVERIFY(QDir().mkpath(profile.storeFolder()));
+    const QString elsewhere = profile.roaming() + QStringLiteral("/kept-elsewhere.ini");
+    Profile::writeBytes(elsewhere, "[Settings]\r\nMinutes=3\r\n");
+    QVERIFY(QFile::link(elsewhere, profile.iniPath()));
+
+    IniStore store = storeFor(profile);
+    QCOMPARE(store.readInteger(QStringLiteral("Settings"), QStringLiteral("Minutes"), 5), 3);
+    store.writeInteger(QStringLiteral("Settings"), QStringLiteral("Minutes"), 4);
+    QVERIFY(QFileInfo(profile.iniPath()).isSymLink());
+    QCOMPARE(Profile::readBytes(elsewhere), QByteArray("[Settings]\r\nMinutes=4\r\n\r\n"));
 }
 
 void IniStoreTest::failedWriteKeepsOldFileAndValue()

@@ -1,8 +1,7 @@
-#include "settings/uQuivvoDM.h"
-
 #include "app/QuivvoError.h"
 #include "platform/AppDataFolder.h"
 #include "platform/AutostartEntry.h"
+#include "settings/uQuivvoDM.h"
 #include "SettingsTestSupport.h"
 
 #include <functional>
