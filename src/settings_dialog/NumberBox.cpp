@@ -38,7 +38,8 @@ QToolButton* spinButton(Qt::ArrowType arrow, QWidget* parent)
     auto* button = new QToolButton(parent);
     button->setArrowType(arrow);
     button->setAutoRepeat(true);
-    // The focus stays in the text, so a click on a button does not end an edit halfway.
+    // A click passes the focus on to the box, that is to its text: it ends an edit in another box, as moving
+    // the focus would, and never takes the focus away from this box's own text halfway through an edit.
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedWidth(spinButtonWidth);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
@@ -79,9 +80,6 @@ NumberBox::NumberBox(QWidget* parent)
     connect(m_edit, &QLineEdit::textEdited, this, &NumberBox::typed);
     connect(m_up, &QToolButton::clicked, this, [this] { step(m_smallStep); });
     connect(m_down, &QToolButton::clicked, this, [this] { step(-qint64(m_smallStep)); });
-    // A click on a button ends the edit of another box, as moving the focus there would.
-    connect(m_up, &QToolButton::pressed, this, [this] { m_edit->setFocus(Qt::MouseFocusReason); });
-    connect(m_down, &QToolButton::pressed, this, [this] { m_edit->setFocus(Qt::MouseFocusReason); });
 
     showValue();
 }
@@ -158,10 +156,14 @@ bool NumberBox::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-    } else if (event->type() == QEvent::FocusOut &&
-               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        // The edit's own context menu takes the focus for a moment; that is no end of the edit.
-        leave();
+    } else if (event->type() == QEvent::FocusOut) {
+        // Only the focus moving to another control ends the edit. The edit's own context menu takes the focus
+        // for a moment, and a window that is deactivated keeps its focus control: both are no end of the edit,
+        // and the second also comes while a window is torn down, when nobody must hear of a new value.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            leave();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -13,8 +13,8 @@ namespace quivvo {
  * changeValue() reports a new value: after a value assigned in code (brought into the range first) or a step
  * (buttons and Up/Down by SmallStep, Page Up/Page Down by LargeStep, stopping at the ends of the range) when it
  * differs from the previous one; after every edit the user types, with the typed number as it stands (an empty
- * box is 0); and when the box loses the focus and bringing a typed number into the range changed it. Only digits
- * can be typed. Nothing is reported while loading.
+ * box is 0); and when the focus moves to another control and bringing a typed number into the range changed it
+ * (a window losing the activation is no such move). Only digits can be typed. Nothing is reported while loading.
  */
 class NumberBox final : public QWidget {
     Q_OBJECT

@@ -2,9 +2,9 @@
 
 #include "../MonotonicTicks.h"
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/extensions/scrnsaver.h>
+#include <X11/extensions/XTest.h>
+#include <X11/Xlib.h>
 
 namespace quivvo::platform {
 
@@ -55,8 +55,7 @@ std::uint32_t X11IdleClock::tickCount()
     return monotonicTickCount();
 }
 
-X11PointerInjector::X11PointerInjector(std::shared_ptr<X11Connection> connection)
-    : m_connection(std::move(connection))
+X11PointerInjector::X11PointerInjector(std::shared_ptr<X11Connection> connection) : m_connection(std::move(connection))
 {
 }
 

@@ -48,11 +48,20 @@ struct Window {
         edit()->selectAll();
     }
 
+    Values reported; // first, so that it outlives the window
     QWidget window;
     NumberBox* box;
     QLineEdit* other;
-    Values reported;
 };
+
+/** Types like a keyboard, including characters QTest::keyClicks cannot type. */
+void typeText(QWidget* target, const QString& text)
+{
+    for (const QChar c : text) {
+        const Qt::Key key = c.unicode() < 128 && c.isPrint() ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, target, key, QString(c), Qt::NoModifier);
+    }
+}
 
 } // namespace
 
@@ -66,6 +75,8 @@ private Q_SLOTS:
     void typingReportsEachTypedNumber();
     void leavingClampsAndReportsOnlyAChange_data();
     void leavingClampsAndReportsOnlyAChange();
+    void anotherWindowTakingTheActivationIsNoLeaving();
+    void spinButtonOfAnotherBoxEndsTheEdit();
     void stepsStopAtTheEnds_data();
     void stepsStopAtTheEnds();
     void buttonsAreDisabledAtTheEnds();
@@ -129,14 +140,17 @@ void TestNumberBox::typingReportsEachTypedNumber_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<Values>("reported");
     QTest::addColumn<QString>("text");
-    QTest::newRow("75 reports 7 then 75, unclamped") << "75" << Values{7, 75} << "75";
-    QTest::newRow("in range") << "42" << Values{4, 42} << "42";
-    QTest::newRow("zero") << "0" << Values{0} << "0";
-    QTest::newRow("leading zero") << "07" << Values{0, 7} << "07";
-    QTest::newRow("same number again") << "5" << Values{5} << "5";
-    QTest::newRow("letters and signs cannot be typed") << "a-7+.e5 " << Values{7, 75} << "75";
-    QTest::newRow("no third digit") << "123" << Values{1, 12} << "12";
-    QTest::newRow("other scripts' digits cannot be typed") << QString::fromUtf8("\u0663\u0664") << Values{} << "";
+    QTest::addColumn<int>("value");
+    // Range 1 to 60, holding 5, its text selected.
+    QTest::newRow("75 reports 7 then 75, unclamped") << "75" << Values{7, 75} << "75" << 75;
+    QTest::newRow("in range") << "42" << Values{4, 42} << "42" << 42;
+    QTest::newRow("zero") << "0" << Values{0} << "0" << 0;
+    QTest::newRow("leading zero") << "07" << Values{0, 7} << "07" << 7;
+    QTest::newRow("same number again") << "5" << Values{5} << "5" << 5;
+    QTest::newRow("letters and signs cannot be typed") << "a-7+.e5 " << Values{7, 75} << "75" << 75;
+    QTest::newRow("no third digit") << "123" << Values{1, 12} << "12" << 12;
+    QTest::newRow("other scripts' digits cannot be typed")
+        << QString::fromUtf8("\u0663\u0664\u00b2") << Values{} << "5" << 5;
 }
 
 void TestNumberBox::typingReportsEachTypedNumber()
@@ -144,21 +158,14 @@ void TestNumberBox::typingReportsEachTypedNumber()
     QFETCH(QString, keys);
     QFETCH(Values, reported);
     QFETCH(QString, text);
+    QFETCH(int, value);
     Window w;
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     w.enter();
-    if (text.isEmpty()) {
-        // Typing must not have replaced the selection: the old text stays and nothing is reported.
-        QTest::keyClicks(w.edit(), keys);
-        QCOMPARE(w.reported, reported);
-        QCOMPARE(w.edit()->text(), "5");
-        QCOMPARE(w.box->Value(), 5);
-        return;
-    }
-    QTest::keyClicks(w.edit(), keys);
+    typeText(w.edit(), keys);
     QCOMPARE(w.reported, reported);
     QCOMPARE(w.edit()->text(), text);
-    QCOMPARE(w.box->Value(), reported.last());
+    QCOMPARE(w.box->Value(), value);
 }
 
 void TestNumberBox::leavingClampsAndReportsOnlyAChange_data()
@@ -191,7 +198,7 @@ void TestNumberBox::leavingClampsAndReportsOnlyAChange()
         QCOMPARE(w.edit()->text(), "");
         QCOMPARE(w.box->Value(), 0);
     } else {
-        QTest::keyClicks(w.edit(), keys);
+        typeText(w.edit(), keys);
     }
     QCOMPARE(w.reported, whileTyping);
 
@@ -207,6 +214,46 @@ void TestNumberBox::leavingClampsAndReportsOnlyAChange()
     w.box->setFocus(Qt::TabFocusReason);
     w.other->setFocus(Qt::TabFocusReason);
     QCOMPARE(w.reported, Values{});
+}
+
+void TestNumberBox::anotherWindowTakingTheActivationIsNoLeaving()
+{
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.enter();
+    typeText(w.edit(), "75");
+    w.reported.clear();
+
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QCOMPARE(w.reported, Values{});
+    QCOMPARE(w.box->Value(), 75);
+
+    QApplication::setActiveWindow(&w.window);
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QCOMPARE(QApplication::focusWidget(), w.edit());
+    QTest::keyClick(w.edit(), Qt::Key_Tab);
+    QCOMPARE(w.reported, Values{60});
+    QCOMPARE(w.edit()->text(), "60");
+}
+
+void TestNumberBox::spinButtonOfAnotherBoxEndsTheEdit()
+{
+    Window w;
+    auto* second = new NumberBox(&w.window);
+    w.window.layout()->addWidget(second);
+    second->show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.enter();
+    typeText(w.edit(), "75");
+    w.reported.clear();
+
+    QTest::mouseClick(second->findChild<QToolButton*>("up"), Qt::LeftButton);
+    QCOMPARE(w.reported, Values{60});
+    QCOMPARE(QApplication::focusWidget(), second->findChild<QLineEdit*>("edit"));
+    QCOMPARE(second->Value(), 1);
 }
 
 void TestNumberBox::stepsStopAtTheEnds_data()
@@ -251,7 +298,7 @@ void TestNumberBox::stepsStopAtTheEnds()
         } else if (action == "down button") {
             QTest::mouseClick(w.down(), Qt::LeftButton);
         } else if (action == "type 75") {
-            QTest::keyClicks(w.edit(), "75");
+            typeText(w.edit(), "75");
         } else if (action == "empty") {
             QTest::keyClick(w.edit(), Qt::Key_Backspace);
         } else {
@@ -288,7 +335,9 @@ void TestNumberBox::loadingReportsNothing()
     w.box->setValue(500);
     w.enter();
     QTest::keyClick(w.edit(), Qt::Key_Down);
-    QTest::keyClicks(w.edit(), "9");
+    QCOMPARE(w.box->Value(), 59);
+    w.edit()->selectAll();
+    typeText(w.edit(), "9");
     QCOMPARE(w.reported, Values{});
     QCOMPARE(w.box->Value(), 9);
 

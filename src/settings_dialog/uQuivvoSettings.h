@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <QDialog>
+#include <QStringList>
+
+class QLocale;
+
+namespace Ui {
+class TfSettings;
+}
+
+namespace quivvo {
+
+class FormState;
+class Tdm;
+
+/**
+ * The settings dialog. There is no OK or Cancel: every control stores its setting through the data module the
+ * moment it changes, and the one button only closes the dialog. A new theme shows at once on every window; a new
+ * interval or distance takes effect at the next start.
+ */
+class TfSettings final : public QDialog {
+    Q_OBJECT
+public:
+    TfSettings(Tdm& dataModule, QWidget* parent = nullptr);
+    ~TfSettings() override;
+
+    // Event handlers, under the names the rest of the program knows them by.
+    void FormCreate();
+    void tsAutoStartClick();
+    void tsMinimizeOnStartUpClick();
+    void tsStealthModeClick();
+    void nbMinutesChangeValue();
+    void nbPixelsChangeValue();
+    void cboStylesChange();
+    void bCloseClick();
+
+    // Read by the tests.
+    Ui::TfSettings& ui() { return *m_ui; }
+    FormState& RzFormState1() { return *m_formState; }
+
+private:
+    void FillStyleList();
+
+    std::unique_ptr<Ui::TfSettings> m_ui;
+    Tdm& m_dm;
+    FormState* m_formState = nullptr;
+};
+
+/** Theme names in the order the list shows them: without regard to case, in @p locale's collation order. */
+QStringList sortedStyleNames(QStringList names, const QLocale& locale);
+
+} // namespace quivvo
