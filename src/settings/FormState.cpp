@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace quivvo {
 
@@ -25,6 +26,12 @@ FormState::FormState(QWidget* window, IniStore& store, QString section)
       m_centreAtFirstShow(!store.readBool(m_section, savedKey, false))
 {
     m_window->installEventFilter(this);
+    // Placed now, while the window does not exist on the screen yet: only a window that has not been
+    // created is placed by its frame when it first appears under a window manager. The restore at the
+    // first showing then finds the window where it belongs.
+    if (m_window->windowHandle() == nullptr) {
+        runHandler([this] { placeBeforeFirstShow(); });
+    }
     // A dialog ends through done() without a close event; for it, finishing is closing. Its close button
     // also goes through done(), so the close event itself is left alone for dialogs.
     if (auto* dialog = qobject_cast<QDialog*>(m_window)) {
@@ -45,18 +52,12 @@ void FormState::saveState()
 void FormState::restoreState()
 {
     const bool wasMaximized = m_window->isMaximized();
-    const QPoint current = normalPosition();
-    QPoint topLeft(m_store.readInteger(m_section, leftKey, current.x()),
-                   m_store.readInteger(m_section, topKey, current.y()));
-    // A placement saved on a monitor that has gone since would leave the window out of reach.
-    if (QGuiApplication::screenAt(topLeft) == nullptr) {
-        topLeft = QPoint(0, 0);
-    }
+    const QPoint topLeft = storedPosition();
     // The position is the normal one: a maximized window keeps its state and comes back to it when restored.
     if (wasMaximized) {
         m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
     }
-    m_window->move(topLeft);
+    moveFrameTo(topLeft);
     const bool storedMaximized = m_store.readBool(m_section, maximizedKey, false);
     if (wasMaximized || storedMaximized) {
         m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized);
@@ -73,18 +74,49 @@ QPoint FormState::normalPosition() const
     return m_window->normalGeometry().topLeft() - frameOffset;
 }
 
-void FormState::centreOnScreen()
+void FormState::placeBeforeFirstShow()
+{
+    if (m_centreAtFirstShow) {
+        m_window->move(centredPosition());
+        return;
+    }
+    // A maximized window is placed by its maximizing; its normal position is restored at the showing.
+    if (!m_store.readBool(m_section, maximizedKey, false)) {
+        m_window->move(storedPosition());
+    }
+}
+
+QPoint FormState::storedPosition()
+{
+    const QPoint current = normalPosition();
+    const QPoint topLeft(m_store.readInteger(m_section, leftKey, current.x()),
+                         m_store.readInteger(m_section, topKey, current.y()));
+    // A placement saved on a monitor that has gone since would leave the window out of reach.
+    return QGuiApplication::screenAt(topLeft) == nullptr ? QPoint(0, 0) : topLeft;
+}
+
+QPoint FormState::centredPosition() const
 {
     QScreen* screen = m_window->screen();
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
     }
     if (screen == nullptr) {
-        return;
+        return m_window->pos();
     }
     QRect frame = m_window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
-    m_window->move(frame.topLeft());
+    return frame.topLeft();
+}
+
+void FormState::moveFrameTo(const QPoint& topLeft)
+{
+    // Moving to where the window already is would not be harmless before its first mapping: the window
+    // exists by the time it is shown but its frame is not known yet, so move() would then put the inside
+    // of the window at the frame's position, a title bar too low.
+    if (m_window->pos() != topLeft) {
+        m_window->move(topLeft);
+    }
 }
 
 bool FormState::eventFilter(QObject* watched, QEvent* event)
@@ -99,7 +131,7 @@ bool FormState::eventFilter(QObject* watched, QEvent* event)
             if (!m_shownOnce) {
                 m_shownOnce = true;
                 if (m_centreAtFirstShow) {
-                    centreOnScreen();
+                    moveFrameTo(centredPosition());
                 }
             }
             restoreState();

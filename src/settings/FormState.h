@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 class QWidget;
@@ -27,9 +28,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void moveFrameTo(const QPoint& topLeft);
+    void placeBeforeFirstShow();
+    QPoint storedPosition();
     /** The top-left corner of the window's frame when it is neither maximized nor minimized. */
     QPoint normalPosition() const;
-    void centreOnScreen();
+    QPoint centredPosition() const;
 
     QWidget* m_window;
     IniStore& m_store;

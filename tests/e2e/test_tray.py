@@ -100,7 +100,7 @@ class Menu(QuivvoTestCase):
         time.sleep(0.2)
         run("xdotool", "click", "1")
         wait_until(app.popup_menu, 10, what="the menu")
-        run("xdotool", "key", "Return")  # the first item, "Open"
+        run("xdotool", "key", "Down", "Return")  # the first item, "Open"
         wait_until(lambda: app.geometry(window)[:2] == saved, 10, what="the window back at its saved place")
         app.close_window(window)
         self.assertEqual(app.wait(), 0)

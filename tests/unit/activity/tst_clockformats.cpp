@@ -23,10 +23,18 @@ void TestClockFormats::separators_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("time");
-    QTest::newRow("en_US") << "en_US" << "/" << ":";
-    QTest::newRow("de_DE") << "de_DE" << "." << ":";
-    QTest::newRow("nl_NL") << "nl_NL" << "-" << ":";
-    QTest::newRow("fi_FI") << "fi_FI" << "." << ".";
+    QTest::newRow("en_US") << "en_US"
+                           << "/"
+                           << ":";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "."
+                           << ":";
+    QTest::newRow("nl_NL") << "nl_NL"
+                           << "-"
+                           << ":";
+    QTest::newRow("fi_FI") << "fi_FI"
+                           << "."
+                           << ".";
 }
 
 void TestClockFormats::separators()
@@ -82,7 +90,8 @@ void TestClockFormats::idleTime()
 void TestClockFormats::shortTimeFollowsTheLocale()
 {
     const QTime time(17, 4, 31);
-    QCOMPARE(formatShortTime(time, QLocale(QStringLiteral("en_US"))), QLocale(QStringLiteral("en_US")).toString(time, QLocale::ShortFormat));
+    QCOMPARE(formatShortTime(time, QLocale(QStringLiteral("en_US"))),
+             QLocale(QStringLiteral("en_US")).toString(time, QLocale::ShortFormat));
     QVERIFY(formatShortTime(time, QLocale(QStringLiteral("en_US"))).contains(QStringLiteral("PM")));
     QCOMPARE(formatShortTime(time, QLocale(QStringLiteral("de_DE"))), QStringLiteral("17:04"));
 }

@@ -1,11 +1,13 @@
 // The main window's monitor and pointer movement, driven through injected clocks, idle time and pointer.
 
-#include "FakePlatform.h"
 #include "activity/StatusLight.h"
 #include "activity/uQuivvoForm.h"
+#include "FakePlatform.h"
 #include "settings/uQuivvoDM.h"
 #include "ui_uQuivvoForm.h"
 
+#include <limits>
+#include <memory>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,9 +15,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-
-#include <limits>
-#include <memory>
 
 using namespace quivvo;
 using namespace quivvo::test;
@@ -38,9 +37,11 @@ struct Fixture {
             }
         }
         dataModule = std::make_unique<Tdm>(profile, autostart);
-        form = std::make_unique<TquivvoForm>(
-            *dataModule, idleClock, pointer,
-            TquivvoForm::Clocks{[this] { return monotonicMs; }, [this] { return now; }});
+        form = std::make_unique<TquivvoForm>(*dataModule, idleClock, pointer,
+                                             TquivvoForm::Clocks{[this] { return monotonicMs; },
+                                                                 [this] {
+                                                                     return now;
+                                                                 }});
     }
 
     Ui::TquivvoForm& ui() { return form->ui(); }
@@ -150,8 +151,7 @@ void TestMainWindow::moveInterval_data()
     QTest::newRow("60") << 60 << 3600000;
     QTest::newRow("largest exact") << 35791 << 35791 * 60000;
     QTest::newRow("first beyond int: capped") << 35792 << std::numeric_limits<int>::max();
-    QTest::newRow("int max: capped, no overflow") << std::numeric_limits<int>::max()
-                                                  << std::numeric_limits<int>::max();
+    QTest::newRow("int max: capped, no overflow") << std::numeric_limits<int>::max() << std::numeric_limits<int>::max();
     QTest::newRow("zero") << 0 << 0;
     QTest::newRow("negative") << -4 << 0;
     QTest::newRow("int min, no overflow") << std::numeric_limits<int>::min() << 0;

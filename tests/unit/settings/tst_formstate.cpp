@@ -189,9 +189,14 @@ void FormStateTest::centredUnlessSaved()
         profile.seed(file);
     }
     Placed<> p(profile, QPoint(30, 40));
-    QCOMPARE(p.window.pos(), QPoint(30, 40)); // nothing moves before the first show
+    // Placed while it is not yet on the screen, so that a window manager puts its frame there when it first
+    // maps it; the frame's size is not known then, so a centred window may still move by a border.
+    const QPoint beforeShow = p.window.pos();
     p.window.show();
     QCOMPARE(p.window.pos(), centre ? centred(p.window) : expected);
+    QVERIFY2(
+        !centre || (beforeShow - p.window.pos()).manhattanLength() <= 40,
+        qPrintable(QStringLiteral("placed at %1,%2 before the first show").arg(beforeShow.x()).arg(beforeShow.y())));
 }
 
 void FormStateTest::centredOnlyAtFirstShow()

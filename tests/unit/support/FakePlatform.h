@@ -7,12 +7,11 @@
 #include "platform/IdleClock.h"
 #include "platform/PointerInjector.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <QElapsedTimer>
 #include <QList>
 #include <QTemporaryDir>
-
-#include <algorithm>
-#include <cstdint>
 #include <set>
 #include <string>
 
@@ -26,10 +25,7 @@ public:
     std::uint32_t idle = 0;
 
     std::uint32_t idleMilliseconds() override { return idle; }
-    std::uint32_t tickCount() override
-    {
-        return m_firstTick + static_cast<std::uint32_t>(m_sinceStart.elapsed());
-    }
+    std::uint32_t tickCount() override { return m_firstTick + static_cast<std::uint32_t>(m_sinceStart.elapsed()); }
 
 private:
     std::uint32_t m_firstTick;
