@@ -1,0 +1,179 @@
+// Minimize and restore notifications, the tray icon's fallback without a notification area, and the menu.
+
+#include "activity/ApplicationMinimizer.h"
+#include "activity/TrayIcon.h"
+#include "activity/uQuivvoForm.h"
+#include "FakePlatform.h"
+#include "settings/uQuivvoDM.h"
+
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace quivvo;
+using namespace quivvo::test;
+
+class TestTrayAndMenu : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void minimizeAndRestoreNotifyOnce();
+    void windowManagerMinimizeCountsAsTheApplications();
+    void withoutANotificationAreaTheIconStaysDisabled();
+    void minimizeAtStartUpWithoutTrayLeavesTheWindowMinimized();
+    void menuCaptionsAndShortcutTextsAreShownOnly();
+    void keyCombinationsDoNothingInTheWindow_data();
+    void keyCombinationsDoNothingInTheWindow();
+    void restoreIsIgnoredWhileTheMenuIsOpen();
+};
+
+void TestTrayAndMenu::minimizeAndRestoreNotifyOnce()
+{
+    QWidget window;
+    window.show();
+    ApplicationMinimizer application(&window);
+    QSignalSpy minimized(&application, &ApplicationMinimizer::minimized);
+    QSignalSpy restored(&application, &ApplicationMinimizer::restored);
+
+    application.restore(); // not minimized: nothing
+    QCOMPARE(restored.size(), 0);
+    application.minimize();
+    application.minimize(); // already minimized: nothing more
+    QCOMPARE(minimized.size(), 1);
+    QVERIFY(application.isMinimized());
+    QVERIFY(window.isMinimized());
+    application.restore();
+    QCOMPARE(restored.size(), 1);
+    QVERIFY(!window.isMinimized());
+    QVERIFY(!application.isMinimized());
+}
+
+void TestTrayAndMenu::windowManagerMinimizeCountsAsTheApplications()
+{
+    QWidget window;
+    window.show();
+    ApplicationMinimizer application(&window);
+    QSignalSpy minimized(&application, &ApplicationMinimizer::minimized);
+    QSignalSpy restored(&application, &ApplicationMinimizer::restored);
+    window.setWindowState(Qt::WindowMinimized); // the title bar's button
+    QCOMPARE(minimized.size(), 1);
+    QVERIFY(application.isMinimized());
+    window.setWindowState(Qt::WindowNoState); // the taskbar button
+    QCOMPARE(restored.size(), 1);
+    QVERIFY(!application.isMinimized());
+}
+
+void TestTrayAndMenu::withoutANotificationAreaTheIconStaysDisabled()
+{
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable()); // the offscreen platform has none
+    QWidget owner;
+    owner.show();
+    QMenu menu;
+    ApplicationMinimizer application(&owner);
+    TrayIcon icon(&owner, application, &menu);
+    QSignalSpy minimizeEvents(&icon, &TrayIcon::OnMinimizeApp);
+    icon.setEnabled(true);
+    QVERIFY(!icon.enabled());
+    QVERIFY(!icon.systemIcon().isVisible());
+    icon.MinimizeApp();
+    // The application's minimize notification runs MinimizeApp once more, nested, as a real minimize does.
+    QCOMPARE(minimizeEvents.size(), 2);
+    QVERIFY(owner.isMinimized());
+    QVERIFY(owner.isVisible()); // never hidden without an icon to come back from
+}
+
+void TestTrayAndMenu::minimizeAtStartUpWithoutTrayLeavesTheWindowMinimized()
+{
+    TempProfile profile;
+    FakeAutostart autostart;
+    FakeIdleClock idle;
+    FakePointer pointer;
+    Tdm dm(profile, autostart);
+    dm.setMinimizeOnStartUp(true);
+    TquivvoForm form(dm, idle, pointer);
+    form.show();
+    QVERIFY(form.tmrMinimize()->isActive());
+    QTRY_VERIFY(form.isMinimized());
+    QVERIFY(!form.tmrMinimize()->isActive());
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.RzTrayIcon1().enabled());
+    // The placement was saved on the way down.
+    QCOMPARE(dm.ini().readBool(QStringLiteral("FormLocation"), QStringLiteral("Saved"), false), true);
+}
+
+void TestTrayAndMenu::menuCaptionsAndShortcutTextsAreShownOnly()
+{
+    TempProfile profile;
+    FakeAutostart autostart;
+    FakeIdleClock idle;
+    FakePointer pointer;
+    Tdm dm(profile, autostart);
+    TquivvoForm form(dm, idle, pointer);
+    QStringList captions;
+    for (QAction* action : form.PopupMenu1()->actions()) {
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QVERIFY(action->shortcut().isEmpty());
+    }
+    const QStringList expected{QStringLiteral("Open"), QStringLiteral("Settings\tCtrl+S"),
+                               QStringLiteral("-"),    QStringLiteral("About\tCtrl+A"),
+                               QStringLiteral("-"),    QStringLiteral("Check For Updates"),
+                               QStringLiteral("-"),    QStringLiteral("&Quit\tCtrl+Q")};
+    QCOMPARE(captions, expected);
+}
+
+void TestTrayAndMenu::keyCombinationsDoNothingInTheWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q);
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S);
+    QTest::newRow("Ctrl+A") << int(Qt::Key_A);
+}
+
+void TestTrayAndMenu::keyCombinationsDoNothingInTheWindow()
+{
+    QFETCH(int, key);
+    TempProfile profile;
+    FakeAutostart autostart;
+    FakeIdleClock idle;
+    FakePointer pointer;
+    Tdm dm(profile, autostart);
+    TquivvoForm form(dm, idle, pointer);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    bool modalSeen = false;
+    QTimer::singleShot(100, &form, [&modalSeen] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modalSeen = true;
+            modal->close();
+        }
+    });
+    QTest::keyClick(&form, static_cast<Qt::Key>(key), Qt::ControlModifier);
+    QTest::qWait(200);
+    QVERIFY(form.isVisible());
+    QVERIFY(!modalSeen);
+    QVERIFY(!form.PopupMenu1()->isVisible());
+}
+
+void TestTrayAndMenu::restoreIsIgnoredWhileTheMenuIsOpen()
+{
+    QWidget owner;
+    owner.show();
+    QMenu menu;
+    menu.addAction(QStringLiteral("Open"));
+    ApplicationMinimizer application(&owner);
+    TrayIcon icon(&owner, application, &menu);
+    application.minimize();
+    QSignalSpy restoreEvents(&icon, &TrayIcon::OnRestoreApp);
+    menu.popup(QPoint(10, 10));
+    QVERIFY(menu.isVisible());
+    icon.RestoreApp();
+    QCOMPARE(restoreEvents.size(), 0);
+    QVERIFY(application.isMinimized());
+    menu.close();
+    icon.RestoreApp();
+    QCOMPARE(restoreEvents.size(), 1);
+    QVERIFY(!application.isMinimized());
+}
+
+QTEST_MAIN(TestTrayAndMenu)
+#include "tst_trayandmenu.moc"
