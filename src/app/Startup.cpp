@@ -12,6 +12,30 @@
 
 namespace quivvo {
 
+namespace {
+
+int startAndRun()
+{
+    // The start-up theme, before any window exists; the main window then applies the stored one.
+    ThemeManager::instance().TrySetStyle(QStringLiteral("Windows11 White Smoke"), true);
+
+    auto services = platform::createPlatform(QGuiApplication::platformName().toStdString());
+
+    Tdm dataModule(*services->appDataFolder, *services->autostart);
+    dm = &dataModule;
+
+    TquivvoForm mainWindow(dataModule, *services->idleClock, *services->pointer);
+    quivvoForm = &mainWindow;
+
+    mainWindow.show();
+    const int result = QApplication::exec();
+    quivvoForm = nullptr;
+    dm = nullptr;
+    return result;
+}
+
+} // namespace
+
 int runQuivvoPad(int argc, char** argv)
 {
     // Without a display Qt would abort with a plugin error that tells the user nothing useful.
@@ -30,22 +54,16 @@ int runQuivvoPad(int argc, char** argv)
     }
     QApplication::setWindowIcon(icon);
 
-    // The start-up theme, before any window exists; the main window then applies the stored one.
-    ThemeManager::instance().TrySetStyle(QStringLiteral("Windows11 White Smoke"), true);
-
-    auto services = platform::createPlatform(QGuiApplication::platformName().toStdString());
-
-    Tdm dataModule(*services->appDataFolder, *services->autostart);
-    dm = &dataModule;
-
-    TquivvoForm mainWindow(dataModule, *services->idleClock, *services->pointer);
-    quivvoForm = &mainWindow;
-
-    mainWindow.show();
-    const int result = QApplication::exec();
-    quivvoForm = nullptr;
-    dm = nullptr;
-    return result;
+    // An error before the message loop runs (an unreadable configuration file, say) leaves nothing to carry
+    // on with: it is shown like any other, and the program ends with a failure code.
+    try {
+        return startAndRun();
+    } catch (const std::exception& error) {
+        quivvoForm = nullptr;
+        dm = nullptr;
+        showDefaultError(errorMessage(error));
+        return 1;
+    }
 }
 
 } // namespace quivvo

@@ -65,6 +65,22 @@ class StartAndStop(QuivvoTestCase):
         self.assertIn(":731", result.stderr)
 
 
+class UnreadableSettings(QuivvoTestCase):
+    def test_an_undecodable_file_is_reported_and_left_as_it_was(self):
+        os.makedirs(os.path.dirname(self.profile.ini), exist_ok=True)
+        original = b"[Settings]\r\nStyle=Caf\xe9\r\n\r\n"  # Latin-1, not the locale's UTF-8
+        with open(self.profile.ini, "wb") as f:
+            f.write(original)
+        app = self.start()
+        box = app.window_named("quivvoPad", 15)
+        self.assertNotEqual(app.geometry(box)[2:], (335, 119))  # the error box, not the main window
+        run("xdotool", "windowactivate", "--sync", str(box))
+        run("xdotool", "key", "Return")
+        self.assertEqual(app.wait(), 1)
+        with open(self.profile.ini, "rb") as f:
+            self.assertEqual(f.read(), original)
+
+
 class ActivityLight(QuivvoTestCase):
     def test_user_input_turns_the_light_green_and_restarts_the_stopwatch(self):
         app = self.start()
