@@ -7,8 +7,9 @@
 #include "platform/PointerInjector.h"
 #include "settings/FormState.h"
 #include "settings/uQuivvoDM.h"
-#include "themes/ThemeManager.h"
+#include "settings_dialog/uQuivvoSettings.h"
 #include "StatusLight.h"
+#include "themes/ThemeManager.h"
 #include "TrayIcon.h"
 #include "ui_uQuivvoForm.h"
 
@@ -18,6 +19,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 namespace quivvo {
@@ -250,6 +252,10 @@ void TquivvoForm::mOpenClick()
 void TquivvoForm::mSettingsClick()
 {
     m_formState->saveState();
+    // Guarded: should this window go while the dialog runs, it takes the dialog with it.
+    QPointer<TfSettings> settings = new TfSettings(m_dm, this);
+    settings->exec();
+    delete settings;
 }
 
 void TquivvoForm::mAboutClick() {}

@@ -1,0 +1,171 @@
+#include "uQuivvoSettings.h"
+
+#include "app/DefaultErrorHandler.h"
+#include "NumberBox.h"
+#include "settings/FormState.h"
+#include "settings/uQuivvoDM.h"
+#include "themes/ThemeManager.h"
+#include "ToggleSwitch.h"
+#include "ui_uQuivvoSettings.h"
+
+#include <algorithm>
+#include <QCollator>
+#include <QComboBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+
+namespace quivvo {
+
+namespace {
+
+/**
+ * The captions were measured in Segoe UI; a desktop without it substitutes a wider face that the designed
+ * width would cut off ("Run At Start U"). Such a caption grows, never shrinks, and away from the control it
+ * names, so that its text still ends where the layout ends it.
+ */
+void fitCaption(QLabel* label, Qt::Edge keptEdge)
+{
+    const int needed = label->sizeHint().width();
+    if (needed <= label->width()) {
+        return;
+    }
+    QRect geometry = label->geometry();
+    if (keptEdge == Qt::RightEdge) {
+        geometry.setLeft(std::max(0, geometry.right() + 1 - needed));
+    } else {
+        geometry.setWidth(needed);
+    }
+    label->setGeometry(geometry);
+}
+
+} // namespace
+
+TfSettings::TfSettings(Tdm& dataModule, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfSettings>()), m_dm(dataModule)
+{
+    // The controls are connected only after the layout has loaded, so the values it gives them report nothing.
+    m_ui->setupUi(this);
+    // A fixed dialog border: title and close box, nothing to resize, minimize or maximize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    for (QLabel* leading : {m_ui->lblRunAtStartUp, m_ui->lblMinAtStartUp, m_ui->lblStealthMode, m_ui->lblRunEvery,
+                            m_ui->lblMouseMove, m_ui->lblTheme}) {
+        fitCaption(leading, Qt::RightEdge);
+    }
+    fitCaption(m_ui->lblMinutes, Qt::LeftEdge);
+    fitCaption(m_ui->lblPixels, Qt::LeftEdge);
+
+    // Created before FormCreate: a saved placement must stop the centring before anything else happens.
+    m_formState = new FormState(this, m_dm.ini(), QStringLiteral("SettingsForm"));
+
+    const auto onSignal = [this](auto* sender, auto signal, void (TfSettings::*handler)()) {
+        connect(sender, signal, this, [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
+    };
+    onSignal(m_ui->tsAutoStart, &ToggleSwitch::clicked, &TfSettings::tsAutoStartClick);
+    onSignal(m_ui->tsMinimizeOnStartUp, &ToggleSwitch::clicked, &TfSettings::tsMinimizeOnStartUpClick);
+    onSignal(m_ui->tsStealthMode, &ToggleSwitch::clicked, &TfSettings::tsStealthModeClick);
+    onSignal(m_ui->nbMinutes, &NumberBox::changeValue, &TfSettings::nbMinutesChangeValue);
+    onSignal(m_ui->nbPixels, &NumberBox::changeValue, &TfSettings::nbPixelsChangeValue);
+    // activated, not currentIndexChanged: a selection made in code must not apply or store a theme.
+    onSignal(m_ui->cboStyles, &QComboBox::activated, &TfSettings::cboStylesChange);
+    onSignal(m_ui->bClose, &QPushButton::clicked, &TfSettings::bCloseClick);
+
+    runHandler([this] { FormCreate(); });
+}
+
+TfSettings::~TfSettings() = default;
+
+void TfSettings::FormCreate()
+{
+    // The switches start off, so each one turned on here runs its handler and stores its setting once more;
+    // that also rewrites an existing log-on entry with this executable's path.
+    m_ui->tsAutoStart->setState(m_dm.AutoStart());
+    if (m_dm.MinimizeOnStartUp()) {
+        m_ui->tsMinimizeOnStartUp->setState(true);
+        m_ui->tsStealthMode->setState(m_dm.StealthMode());
+    } else {
+        m_ui->tsMinimizeOnStartUp->setState(false);
+        m_ui->tsStealthMode->setState(false);
+    }
+    // Out-of-range stored values come back in range and are stored so; values equal to the boxes' 5 store nothing.
+    m_ui->nbMinutes->setValue(m_dm.Minutes());
+    m_ui->nbPixels->setValue(m_dm.Pixels());
+
+    const bool stealthAllowed = m_dm.MinimizeOnStartUp();
+    m_ui->tsStealthMode->setEnabled(stealthAllowed);
+    m_ui->lblStealthMode->setEnabled(stealthAllowed);
+
+    FillStyleList();
+}
+
+void TfSettings::FillStyleList()
+{
+    const QStringList names = sortedStyleNames(ThemeManager::instance().StyleNames(), QLocale());
+    m_ui->cboStyles->clear();
+    m_ui->cboStyles->addItems(names);
+    // Exactly as the theme manager spells it; with no match the box stays empty rather than showing a theme
+    // that is not the one in use. Assigned in code, so no theme is applied or stored here.
+    const QString active = ThemeManager::instance().ActiveStyleName();
+    m_ui->cboStyles->setCurrentIndex(names.indexOf(active));
+}
+
+void TfSettings::tsAutoStartClick()
+{
+    m_dm.setAutoStart(m_ui->tsAutoStart->isOn());
+}
+
+void TfSettings::tsMinimizeOnStartUpClick()
+{
+    m_dm.setMinimizeOnStartUp(m_ui->tsMinimizeOnStartUp->isOn());
+    // Stealth mode only makes sense for a program that starts hidden: switching minimize off clears it too.
+    const bool minimize = m_dm.MinimizeOnStartUp();
+    if (!minimize) {
+        m_ui->tsStealthMode->setState(false);
+    }
+    m_ui->tsStealthMode->setEnabled(minimize);
+    m_ui->lblStealthMode->setEnabled(minimize);
+}
+
+void TfSettings::tsStealthModeClick()
+{
+    m_dm.setStealthMode(m_ui->tsStealthMode->isOn());
+}
+
+void TfSettings::nbMinutesChangeValue()
+{
+    m_dm.setMinutes(m_ui->nbMinutes->Value());
+}
+
+void TfSettings::nbPixelsChangeValue()
+{
+    m_dm.setPixels(m_ui->nbPixels->Value());
+}
+
+void TfSettings::cboStylesChange()
+{
+    // The placement first: the theme change redraws every window and may change the frame around this one.
+    m_formState->saveState();
+    const QString name = m_ui->cboStyles->itemText(m_ui->cboStyles->currentIndex());
+    // Stored only once applied: a name the theme manager refuses must not become the stored theme.
+    ThemeManager::instance().SetStyle(name);
+    m_dm.setStyle(name);
+}
+
+void TfSettings::bCloseClick()
+{
+    // Everything is stored already; closing applies or discards nothing.
+    reject();
+}
+
+QStringList sortedStyleNames(QStringList names, const QLocale& locale)
+{
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(names.begin(), names.end(),
+                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    return names;
+}
+
+} // namespace quivvo
