@@ -18,9 +18,19 @@ TICKS = os.sysconf("SC_CLK_TCK")
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS
+    """Processor time of all the process's threads. The scheduler's own nanosecond count is used: utime and
+    stime are sampled at the clock tick, far too coarse for a program that wakes twice a second for
+    microseconds."""
+    total_ns = 0
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total_ns += int(f.read().split()[0])
+        return total_ns / 1e9
+    except (FileNotFoundError, ProcessLookupError):
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / TICKS
 
 
 def memory_kib(pid):
@@ -30,7 +40,9 @@ def memory_kib(pid):
             parts = line.split()
             if len(parts) >= 2 and parts[0].endswith(":") and parts[1].isdigit():
                 values[parts[0][:-1]] = int(parts[1])
-    return values["Rss"], values["Private_Clean"] + values["Private_Dirty"]
+    # Private_Dirty is the memory the process alone has written to (heap, stacks, relocations); the clean
+    # private pages are library pages no other process happens to map, which says nothing about the program.
+    return values["Rss"], values["Private_Dirty"]
 
 
 def visible_window(pid):
@@ -96,16 +108,18 @@ def floor(bin_dir, seconds):
     for home in homes:
         shutil.rmtree(home)
 
-    print(f"{'':12}{'CPU % core':>12}{'RSS KiB':>10}{'private KiB':>13}{'start-up ms':>13}")
+    print(f"{'':12}{'CPU % core':>12}{'RSS KiB':>10}{'priv. dirty KiB':>16}{'start-up ms':>13}")
     for name, (cpu, rss, private, start_ms) in result.items():
-        print(f"{name:12}{cpu:12.3f}{rss:10d}{private:13d}{start_ms:13.0f}")
+        print(f"{name:12}{cpu:12.3f}{rss:10d}{private:16d}{start_ms:13.0f}")
     f, q = result["floor"], result["quivvoPad"]
-    print(f"{'ratio':12}{q[0] / f[0] if f[0] else float('nan'):12.2f}{q[1] / f[1]:10.2f}{q[2] / f[2]:13.2f}"
+    print(f"{'ratio':12}{q[0] / f[0] if f[0] else float('nan'):12.2f}{q[1] / f[1]:10.2f}{q[2] / f[2]:16.2f}"
           f"{q[3] / f[3]:13.2f}")
 
 
 def nudge(bin_dir, seconds):
     home, env = profile("[Settings]\nMinutes=1\nStealthMode=1\n")
+    # The user's last input is just before the start: from here on only the program keeps the session awake.
+    subprocess.run(["xdotool", "mousemove_relative", "--", "1", "0"], check=True)
     process, _ = start(os.path.join(bin_dir, "quivvoPad"), env)
     began = time.monotonic()
     largest = 0
@@ -116,7 +130,10 @@ def nudge(bin_dir, seconds):
         idle = int(subprocess.run(["xprintidle"], capture_output=True, text=True).stdout)
         now = time.monotonic()
         if last is not None and idle < last:
-            drops.append(now - idle / 1000)  # when the input happened
+            # The way back comes 50 ms after the way out; time the nudge by its last movement.
+            time.sleep(0.15)
+            idle = int(subprocess.run(["xprintidle"], capture_output=True, text=True).stdout)
+            drops.append(time.monotonic() - idle / 1000)
         largest = max(largest, idle)
         last = idle
         time.sleep(0.05)
@@ -129,7 +146,7 @@ def nudge(bin_dir, seconds):
     if periods:
         print("nudge periods (s): " + ", ".join(f"{p:.3f}" for p in periods))
         print(f"spread against 60 s: {min(periods) - 60:+.3f} .. {max(periods) - 60:+.3f} s")
-    print(f"CPU {cpu:.3f} % of a core, RSS {rss} KiB, private {private} KiB")
+    print(f"CPU {cpu:.3f} % of a core, RSS {rss} KiB, private dirty {private} KiB")
 
 
 def tray(bin_dir, seconds):
@@ -142,7 +159,7 @@ def tray(bin_dir, seconds):
     rss, private = memory_kib(process.pid)
     stop(process)
     shutil.rmtree(home)
-    print(f"hidden in the tray for {seconds:.0f} s: CPU {cpu:.3f} % of a core, RSS {rss} KiB, private {private} KiB")
+    print(f"hidden in the tray for {seconds:.0f} s: CPU {cpu:.3f} % of a core, RSS {rss} KiB, private dirty {private} KiB")
 
 
 if __name__ == "__main__":

@@ -5,7 +5,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 cmake --preset default >/dev/null
 cmake --build --preset default
-bin=$(pwd)/build/default/bin
+# Measured from a copy, so that rebuilding meanwhile cannot disturb the run.
+bin=$(mktemp -d /tmp/quivvo-bench-bin.XXXXXX)
+trap 'rm -rf "$bin"' EXIT
+cp build/default/bin/quivvoPad build/default/bin/quivvo_floor build/default/bin/quivvo_pump_delay_cpu "$bin/"
 scripts/desktop-session.sh bash -c "
     echo '== quivvoPad beside the floor program (window shown, 60 s)'; python3 bench/compare.py floor '$bin'
     echo; echo '== hidden in the tray (60 s)'; python3 bench/compare.py tray '$bin'

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLabel>
+#include <QLocale>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
     QObject::connect(&refresh, &QTimer::timeout, &window, [&] {
         const QDateTime now = QDateTime::currentDateTime();
         date.setText(now.toString(QStringLiteral("MM/dd/yyyy")));
-        time.setText(now.toString(QStringLiteral("HH:mm")));
+        time.setText(QLocale().toString(now.time(), QLocale::ShortFormat));
         idle.setText(now.toString(QStringLiteral("HH:mm:ss")));
     });
     refresh.start(500);

@@ -16,7 +16,9 @@ namespace quivvo {
 
 namespace {
 
+// The spin buttons are 34 wide on a box 40 high, and keep that proportion at any size.
 constexpr int spinButtonWidth = 34;
+constexpr int layoutHeight = 40;
 constexpr int defaultMaxLength = 2;
 
 /** The typed digits as a number; one too long for an int saturates instead of wrapping or reading as 0. */
@@ -131,7 +133,15 @@ void NumberBox::setLoading(bool loading)
 
 QSize NumberBox::sizeHint() const
 {
-    return {118, 40};
+    return {59, 20};
+}
+
+void NumberBox::resizeEvent(QResizeEvent* event)
+{
+    const int buttonWidth = std::max(12, (spinButtonWidth * height() + layoutHeight / 2) / layoutHeight);
+    m_up->setFixedWidth(buttonWidth);
+    m_down->setFixedWidth(buttonWidth);
+    QWidget::resizeEvent(event);
 }
 
 bool NumberBox::eventFilter(QObject* watched, QEvent* event)

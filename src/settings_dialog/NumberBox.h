@@ -51,6 +51,7 @@ Q_SIGNALS:
     void changeValue();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

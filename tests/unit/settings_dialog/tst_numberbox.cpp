@@ -68,6 +68,7 @@ void typeText(QWidget* target, const QString& text)
 class TestNumberBox : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void layoutIsCentredTextWithCompactButtons_data();
     void layoutIsCentredTextWithCompactButtons();
     void codeAssignmentIsClampedAndReportedWhenChanged_data();
     void codeAssignmentIsClampedAndReportedWhenChanged();
@@ -84,17 +85,28 @@ private Q_SLOTS:
     void rangeChangeBringsTheValueIn();
 };
 
+void TestNumberBox::layoutIsCentredTextWithCompactButtons_data()
+{
+    // The buttons keep their drawn proportion, 34 wide on a box 40 high, at whatever size the box is laid out.
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<int>("buttonWidth");
+    QTest::newRow("as drawn") << QSize(118, 40) << 34;
+    QTest::newRow("at 96 dpi") << QSize(59, 20) << 17;
+}
+
 void TestNumberBox::layoutIsCentredTextWithCompactButtons()
 {
+    QFETCH(QSize, box);
+    QFETCH(int, buttonWidth);
     Window w;
-    w.box->resize(118, 40);
+    w.box->setFixedSize(box);
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
     QVERIFY(w.edit() && w.up() && w.down());
     QCOMPARE(w.edit()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QCOMPARE(w.edit()->text(), "5");
     QCOMPARE(w.box->MaxLength(), 2);
     for (QToolButton* button : {w.up(), w.down()}) {
-        QCOMPARE(button->width(), 34);
+        QCOMPARE(button->width(), buttonWidth);
         QCOMPARE(button->geometry().right(), w.box->width() - 1);
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
     }

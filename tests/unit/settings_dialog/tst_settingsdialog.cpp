@@ -299,9 +299,10 @@ void TestSettingsDialog::controlsSitWhereTheLayoutPutsThem_data()
     // Half of every measure of the layout, which was drawn at twice the resolution.
     QTest::addColumn<QString>("control");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("tsAutoStart") << "tsAutoStart" << QRect(191, 29, 70, 20);
-    QTest::newRow("tsMinimizeOnStartUp") << "tsMinimizeOnStartUp" << QRect(191, 69, 70, 20);
-    QTest::newRow("tsStealthMode") << "tsStealthMode" << QRect(223, 101, 70, 20);
+    // The switches are 20 wider than half the drawn 140, so "Off" fits beside them in the fallback font.
+    QTest::newRow("tsAutoStart") << "tsAutoStart" << QRect(191, 29, 90, 20);
+    QTest::newRow("tsMinimizeOnStartUp") << "tsMinimizeOnStartUp" << QRect(191, 69, 90, 20);
+    QTest::newRow("tsStealthMode") << "tsStealthMode" << QRect(223, 101, 90, 20);
     QTest::newRow("Shape1") << "Shape1" << QRect(18, 144, 319, 1);
     QTest::newRow("nbMinutes") << "nbMinutes" << QRect(151, 160, 59, 20);
     QTest::newRow("nbPixels") << "nbPixels" << QRect(151, 200, 59, 20);
