@@ -38,14 +38,38 @@ QString twoDigits(int value)
 
 } // namespace
 
+namespace {
+
+struct Separators {
+    QString date;
+    QString time;
+};
+
+// The clock asks twice a second; the locale's formats are read apart once per locale, not on every tick.
+const Separators& separatorsOf(const QLocale& locale)
+{
+    static QLocale cachedFor = QLocale::c();
+    static Separators cached;
+    static bool valid = false;
+    if (!valid || cachedFor != locale) {
+        cached.date = separatorIn(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("dMy"), QStringLiteral("/"));
+        cached.time = separatorIn(locale.timeFormat(QLocale::ShortFormat), QStringLiteral("hHms"), QStringLiteral(":"));
+        cachedFor = locale;
+        valid = true;
+    }
+    return cached;
+}
+
+} // namespace
+
 QString dateSeparator(const QLocale& locale)
 {
-    return separatorIn(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("dMy"), QStringLiteral("/"));
+    return separatorsOf(locale).date;
 }
 
 QString timeSeparator(const QLocale& locale)
 {
-    return separatorIn(locale.timeFormat(QLocale::ShortFormat), QStringLiteral("hHms"), QStringLiteral(":"));
+    return separatorsOf(locale).time;
 }
 
 QString formatDate(const QDate& date, const QLocale& locale)

@@ -152,11 +152,18 @@ void TquivvoForm::tmrIdleTimer()
     if (result.restartStopwatch) {
         sw.restart();
     }
-    showClock();
+    // Nobody sees the labels of a window that is hidden in the tray or minimized: they are brought up to
+    // date when it comes back, which saves a background utility most of its work between two samples.
+    if (isVisible() && !isMinimized()) {
+        showClock();
+    } else {
+        m_clockStale = true;
+    }
 }
 
 void TquivvoForm::showClock()
 {
+    m_clockStale = false;
     const QLocale locale;
     m_ui->lblDate->setText(formatDate(m_clocks.now().date(), locale));
     m_ui->lblTime->setText(formatShortTime(m_clocks.now().time(), locale));
@@ -279,9 +286,20 @@ bool TquivvoForm::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TquivvoForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && m_clockStale && !isMinimized()) {
+        runHandler([this] { showClock(); });
+    }
+}
+
 void TquivvoForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (m_clockStale && !isMinimized()) {
+        runHandler([this] { showClock(); });
+    }
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;
         runHandler([this] { FormShow(); });

@@ -81,6 +81,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -103,6 +104,7 @@ private:
     ActivityMonitor m_monitor;
     int m_mouseMovePixels = 0;
     bool m_shown = false;
+    bool m_clockStale = false; ///< samples were taken while the labels could not be seen
 };
 
 /** The single main window of the running program; set by the start-up sequence. */

@@ -42,6 +42,7 @@ struct Fixture {
                                                                  [this] {
                                                                      return now;
                                                                  }});
+        form->show(); // labels are kept up to date while they can be seen
     }
 
     Ui::TquivvoForm& ui() { return form->ui(); }
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void creationFillsTheLabelsAndStartsTheTimers();
     void samplesDriveLightAndStopwatch();
     void dateUsesTheLocaleSeparatorMonthFirst();
+    void labelsOfAHiddenWindowCatchUpWhenItComesBack();
     void moveInterval_data();
     void moveInterval();
     void noMovementForZeroOrNegativeMinutes_data();
@@ -141,6 +143,28 @@ void TestMainWindow::dateUsesTheLocaleSeparatorMonthFirst()
     f.idleClock.idle = 61'000;
     f.form->tmrIdleTimer();
     QCOMPARE(f.ui().lblIdleTime->text(), QStringLiteral("00:01:01"));
+}
+
+void TestMainWindow::labelsOfAHiddenWindowCatchUpWhenItComesBack()
+{
+    Fixture f;
+    f.form->hide(); // as in the tray
+    f.idleClock.idle = 7'000;
+    f.monotonicMs += 7'000;
+    f.now = f.now.addDays(1);
+    f.form->tmrIdleTimer();
+    // The sample itself still counts: light and stopwatch follow it.
+    QCOMPARE(f.ui().Status->colour(), red);
+    f.form->show();
+    QCOMPARE(f.ui().lblIdleTime->text(), QStringLiteral("00:00:07"));
+    QCOMPARE(f.ui().lblDate->text(), QStringLiteral("07/05/2026"));
+
+    f.form->showMinimized();
+    f.monotonicMs += 60'000;
+    f.idleClock.idle = 67'000;
+    f.form->tmrIdleTimer();
+    f.form->showNormal();
+    QCOMPARE(f.ui().lblIdleTime->text(), QStringLiteral("00:01:07"));
 }
 
 void TestMainWindow::moveInterval_data()
