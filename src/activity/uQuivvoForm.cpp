@@ -1,6 +1,7 @@
 #include "uQuivvoForm.h"
 
 #include "app/DefaultErrorHandler.h"
+#include "app/DesignFont.h"
 #include "ApplicationMinimizer.h"
 #include "ClockFormats.h"
 #include "platform/IdleClock.h"
@@ -38,7 +39,7 @@ const QColor lightGreen{0x00, 0x80, 0x00};
 
 void setPixelFont(QWidget* widget, int pixelSize)
 {
-    QFont font = widget->font();
+    QFont font = designFont(widget->font());
     font.setPixelSize(pixelSize);
     widget->setFont(font);
 }

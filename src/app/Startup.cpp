@@ -48,8 +48,10 @@ int runQuivvoPad(int argc, char** argv)
     QuivvoApplication app(argc, argv);
     // The main window decides when the program ends; hiding it in the tray or closing a dialog must not.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The sizes a title bar, a task switcher and the notification area use; the larger renderings of the
+    // same picture are for launchers and would only cost start-up time here.
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 32, 48, 64}) {
         icon.addFile(QStringLiteral(":/icons/quivvoPad-%1.png").arg(size), QSize(size, size));
     }
     QApplication::setWindowIcon(icon);

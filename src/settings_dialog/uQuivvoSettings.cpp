@@ -1,6 +1,7 @@
 #include "uQuivvoSettings.h"
 
 #include "app/DefaultErrorHandler.h"
+#include "app/DesignFont.h"
 #include "NumberBox.h"
 #include "settings/FormState.h"
 #include "settings/uQuivvoDM.h"
@@ -46,6 +47,7 @@ TfSettings::TfSettings(Tdm& dataModule, QWidget* parent)
 {
     // The controls are connected only after the layout has loaded, so the values it gives them report nothing.
     m_ui->setupUi(this);
+    setFont(designFont(font()));
     // A fixed dialog border: title and close box, nothing to resize, minimize or maximize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

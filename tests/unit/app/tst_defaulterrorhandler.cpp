@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
 #include <stdexcept>
 
 using namespace quivvo;
@@ -62,14 +61,22 @@ void TestDefaultErrorHandler::fullStop_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Cannot create file" << "Cannot create file.";
-    QTest::newRow("closing quote sorts above the stop") << "Style 'x' not found" << "Style 'x' not found.";
-    QTest::newRow("already a stop") << "Done." << "Done.";
-    QTest::newRow("exclamation mark sorts below") << "Oops!" << "Oops!";
-    QTest::newRow("closing parenthesis sorts below") << "(see log)" << "(see log)";
-    QTest::newRow("slash sorts above") << "a/b/" << "a/b/.";
-    QTest::newRow("digit") << "code 5" << "code 5.";
-    QTest::newRow("empty stays empty") << "" << "";
+    QTest::newRow("letter") << "Cannot create file"
+                            << "Cannot create file.";
+    QTest::newRow("closing quote sorts above the stop") << "Style 'x' not found"
+                                                        << "Style 'x' not found.";
+    QTest::newRow("already a stop") << "Done."
+                                    << "Done.";
+    QTest::newRow("exclamation mark sorts below") << "Oops!"
+                                                  << "Oops!";
+    QTest::newRow("closing parenthesis sorts below") << "(see log)"
+                                                     << "(see log)";
+    QTest::newRow("slash sorts above") << "a/b/"
+                                       << "a/b/.";
+    QTest::newRow("digit") << "code 5"
+                           << "code 5.";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
     QTest::newRow("non-ASCII letter") << QString::fromUtf8("Fehler: ä") << QString::fromUtf8("Fehler: ä.");
 }
 

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -287,7 +288,10 @@ void TestSettingsDialog::windowIsTheDesignedFixedDialog()
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
-    QCOMPARE(dialog.font().family(), QStringLiteral("Segoe UI"));
+    // Segoe UI where the desktop has it, else the desktop's own general face.
+    QCOMPARE(dialog.font().family(), QFontDatabase::hasFamily(QStringLiteral("Segoe UI"))
+                                         ? QStringLiteral("Segoe UI")
+                                         : QGuiApplication::font().family());
     QCOMPARE(dialog.font().pointSize(), 9);
     QVERIFY(!f.ui().cboStyles->isEditable());
     QVERIFY(f.ui().bClose->isDefault());
