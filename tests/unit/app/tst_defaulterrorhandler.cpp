@@ -2,6 +2,7 @@
 
 #include "app/DefaultErrorHandler.h"
 #include "app/QuivvoError.h"
+#include "MessageBoxWatcher.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -12,38 +13,7 @@
 
 using namespace quivvo;
 
-namespace {
-
-struct SeenBox {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-};
-
-// Closes the next modal box once it shows, remembering what it said.
-void closeNextBox(SeenBox& seen, int* count = nullptr)
-{
-    QTimer::singleShot(0, qApp, [&seen, count] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            closeNextBox(seen, count);
-            return;
-        }
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        for (QAbstractButton* button : box->buttons()) {
-            seen.buttons << button->text().remove(QLatin1Char('&'));
-        }
-        if (count != nullptr) {
-            ++*count;
-        }
-        box->buttons().first()->click();
-    });
-}
-
-} // namespace
+using quivvo::test::MessageBoxWatcher;
 
 class TestDefaultErrorHandler : public QObject {
     Q_OBJECT
@@ -105,9 +75,7 @@ void TestDefaultErrorHandler::handlerErrorIsShownOnceAndTheProgramGoesOn()
 {
     QFETCH(int, kind);
     QFETCH(QString, shown);
-    SeenBox seen;
-    int boxes = 0;
-    closeNextBox(seen, &boxes);
+    MessageBoxWatcher boxes;
     bool after = false;
     runHandler([kind] {
         if (kind == 0) {
@@ -117,11 +85,14 @@ void TestDefaultErrorHandler::handlerErrorIsShownOnceAndTheProgramGoesOn()
     });
     after = true;
     QVERIFY(after);
-    QCOMPARE(boxes, 1);
+    QCOMPARE(boxes.seen().size(), 1);
+    const auto& seen = boxes.seen().first();
     QCOMPARE(seen.text, shown);
     QCOMPARE(seen.title, applicationTitle());
     QCOMPARE(seen.icon, QMessageBox::Critical);
-    QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(seen.buttons.size(), 1);
+    QCOMPARE(QString(seen.buttons.first()).remove(QLatin1Char('&')), QStringLiteral("OK"));
+    QVERIFY(seen.closedByItsButton);
 }
 
 void TestDefaultErrorHandler::innermostMessageWins()
@@ -140,14 +111,14 @@ void TestDefaultErrorHandler::innermostMessageWins()
 void TestDefaultErrorHandler::errorFromATimerHandlerReachesTheBoxThroughTheEventLoop()
 {
     // A handler of someone else's, not wrapped by us: the application's event delivery catches it.
-    SeenBox seen;
-    closeNextBox(seen);
+    MessageBoxWatcher boxes;
     QObject receiver;
     bool ranAfter = false;
     QTimer::singleShot(0, &receiver, [] { throw QuivvoError(QStringLiteral("from a timer")); });
     QTimer::singleShot(50, &receiver, [&ranAfter] { ranAfter = true; });
     QTRY_VERIFY(ranAfter);
-    QCOMPARE(seen.text, QStringLiteral("from a timer."));
+    QCOMPARE(boxes.seen().size(), 1);
+    QCOMPARE(boxes.seen().first().text, QStringLiteral("from a timer."));
 }
 
 int main(int argc, char** argv)

@@ -5,6 +5,7 @@
 
 #include "activity/uQuivvoForm.h"
 #include "FakePlatform.h"
+#include "MessageBoxWatcher.h"
 #include "settings/uQuivvoDM.h"
 #include "settings_dialog/NumberBox.h"
 #include "settings_dialog/ToggleSwitch.h"
@@ -82,42 +83,6 @@ QStringList sectionNames(const QByteArray& file)
     return names;
 }
 
-/** A message box seen while it was modal. */
-struct SeenBox {
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
-
-/**
- * Closes every modal message box that comes up, from a timer that keeps firing inside the box's own event loop,
- * and records what it said. Without it an unexpected box would hang the test instead of failing it.
- */
-class BoxWatcher final : public QObject {
-public:
-    BoxWatcher()
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
-        m_timer.start();
-    }
-
-    const QList<SeenBox>& seen() const { return m_seen; }
-
-private:
-    void look()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) {
-            return;
-        }
-        m_seen.append({box->text(), box->icon()});
-        box->reject();
-    }
-
-    QTimer m_timer;
-    QList<SeenBox> m_seen;
-};
-
 /** A configuration as a test wants it on disk, a log-on list, and a data module over both. */
 struct Fixture {
     explicit Fixture(const QByteArray& seed = {})
@@ -165,7 +130,7 @@ struct Fixture {
 
     Ui::TfSettings& ui() { return dialog->ui(); }
 
-    BoxWatcher boxes;
+    quivvo::test::MessageBoxWatcher boxes;
     TempProfile profile;
     FakeAutostart autostart;
     std::unique_ptr<Tdm> dataModule;

@@ -5,6 +5,7 @@
 
 #include "app/DefaultErrorHandler.h"
 #include "app/QuivvoError.h"
+#include "MessageBoxWatcher.h"
 #include "themes/ThemeManager.h"
 #include "themes/ThemeManagerProbe.h"
 
@@ -23,58 +24,10 @@
 #include <stdexcept>
 
 using namespace quivvo;
+using quivvo::test::MessageBoxWatcher;
+using quivvo::test::SeenBox;
 
 namespace {
-
-/** What a modal message box showed, and how it was closed. */
-struct SeenBox {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-    bool closedByItsButton = false;
-};
-
-/**
- * Watches, from a timer, for a modal message box, records it and closes it with its button the way a user
- * would. Boxes shown with exec() run their own event loop, in which the timer keeps firing.
- */
-class BoxCatcher final : public QObject {
-public:
-    BoxCatcher()
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
-        m_timer.start();
-    }
-
-    const QList<SeenBox>& seen() const { return m_seen; }
-
-private:
-    void look()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) {
-            return;
-        }
-        SeenBox seen{box->windowTitle(), box->text(), box->icon(), {}, false};
-        const QList<QAbstractButton*> buttons = box->buttons();
-        for (const QAbstractButton* button : buttons) {
-            seen.buttons.append(button->text());
-        }
-        if (buttons.size() == 1) {
-            buttons.first()->click();
-            seen.closedByItsButton = box->clickedButton() == buttons.first() && !box->isVisible();
-        }
-        if (box->isVisible()) {
-            box->reject(); // never leave a test hanging on a box it did not expect
-        }
-        m_seen.append(seen);
-    }
-
-    QTimer m_timer;
-    QList<SeenBox> m_seen;
-};
 
 /** The main colours of a theme as listed for it. */
 struct MainColours {
@@ -192,7 +145,7 @@ void TestThemeManager::windowsIsActiveUntilAThemeIsApplied()
 {
     QCOMPARE(themes().ActiveStyleName(), QStringLiteral("Windows"));
 
-    BoxCatcher catcher;
+    MessageBoxWatcher catcher;
     QVERIFY(themes().TrySetStyle(QStringLiteral("WINDOWS"), true));
     QCOMPARE(themes().ActiveStyleName(), QStringLiteral("Windows"));
     QVERIFY(catcher.seen().isEmpty());
@@ -243,7 +196,7 @@ void TestThemeManager::lookup()
     themes().SetStyle(QStringLiteral("Windows11 White Smoke"));
     const QPalette before = QApplication::palette();
 
-    BoxCatcher catcher;
+    MessageBoxWatcher catcher;
     QCOMPARE(themes().TrySetStyle(name, showErrorDialog), found);
     QCOMPARE(themes().ActiveStyleName(), active);
     if (!found) {
@@ -286,7 +239,7 @@ void TestThemeManager::applyingTheActiveThemeChangesNothing()
     EventRecorder windowEvents(&window);
     EventRecorder editEvents(edit);
 
-    BoxCatcher catcher;
+    MessageBoxWatcher catcher;
     QVERIFY(themes().TrySetStyle(again, true));
     themes().SetStyle(again);
 
@@ -326,7 +279,7 @@ void TestThemeManager::setStyleThrowsOnAMissAndShowsNothing()
     themes().SetStyle(polarDark);
     const QPalette before = QApplication::palette();
 
-    BoxCatcher catcher;
+    MessageBoxWatcher catcher;
     const QString expected = QStringLiteral("Style '") + name + QStringLiteral("' not found");
     try {
         themes().SetStyle(name);
