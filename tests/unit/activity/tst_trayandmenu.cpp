@@ -14,6 +14,19 @@
 using namespace quivvo;
 using namespace quivvo::test;
 
+namespace {
+
+/** The services a main window needs, all of them stand-ins. */
+struct Services {
+    TempProfile profile;
+    FakeAutostart autostart;
+    FakeIdleClock idle;
+    FakePointer pointer;
+    Tdm dm{profile, autostart};
+};
+
+} // namespace
+
 class TestTrayAndMenu : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -84,13 +97,9 @@ void TestTrayAndMenu::withoutANotificationAreaTheIconStaysDisabled()
 
 void TestTrayAndMenu::minimizeAtStartUpWithoutTrayLeavesTheWindowMinimized()
 {
-    TempProfile profile;
-    FakeAutostart autostart;
-    FakeIdleClock idle;
-    FakePointer pointer;
-    Tdm dm(profile, autostart);
-    dm.setMinimizeOnStartUp(true);
-    TquivvoForm form(dm, idle, pointer);
+    Services s;
+    s.dm.setMinimizeOnStartUp(true);
+    TquivvoForm form(s.dm, s.idle, s.pointer);
     form.show();
     QVERIFY(form.tmrMinimize()->isActive());
     QTRY_VERIFY(form.isMinimized());
@@ -98,17 +107,13 @@ void TestTrayAndMenu::minimizeAtStartUpWithoutTrayLeavesTheWindowMinimized()
     QVERIFY(form.isVisible());
     QVERIFY(!form.RzTrayIcon1().enabled());
     // The placement was saved on the way down.
-    QCOMPARE(dm.ini().readBool(QStringLiteral("FormLocation"), QStringLiteral("Saved"), false), true);
+    QCOMPARE(s.dm.ini().readBool(QStringLiteral("FormLocation"), QStringLiteral("Saved"), false), true);
 }
 
 void TestTrayAndMenu::menuCaptionsAndShortcutTextsAreShownOnly()
 {
-    TempProfile profile;
-    FakeAutostart autostart;
-    FakeIdleClock idle;
-    FakePointer pointer;
-    Tdm dm(profile, autostart);
-    TquivvoForm form(dm, idle, pointer);
+    Services s;
+    TquivvoForm form(s.dm, s.idle, s.pointer);
     QStringList captions;
     for (QAction* action : form.PopupMenu1()->actions()) {
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
@@ -132,12 +137,8 @@ void TestTrayAndMenu::keyCombinationsDoNothingInTheWindow_data()
 void TestTrayAndMenu::keyCombinationsDoNothingInTheWindow()
 {
     QFETCH(int, key);
-    TempProfile profile;
-    FakeAutostart autostart;
-    FakeIdleClock idle;
-    FakePointer pointer;
-    Tdm dm(profile, autostart);
-    TquivvoForm form(dm, idle, pointer);
+    Services s;
+    TquivvoForm form(s.dm, s.idle, s.pointer);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     bool modalSeen = false;
