@@ -71,18 +71,18 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
 
     m_tmrIdle = new QTimer(this);
     m_tmrIdle->setInterval(idleSampleMs);
-    connect(m_tmrIdle, &QTimer::timeout, this, [this] { runHandler([this] { tmrIdleTimer(); }); });
+    connectHandler(m_tmrIdle, &QTimer::timeout, this, &TquivvoForm::tmrIdleTimer);
 
     // Precise, so that a five-minute interval does not drift by the coarse timer's 5 %.
     m_tmrMoveMouse = new QTimer(this);
     m_tmrMoveMouse->setTimerType(Qt::PreciseTimer);
     m_tmrMoveMouse->setInterval(designMoveIntervalMs);
-    connect(m_tmrMoveMouse, &QTimer::timeout, this, [this] { runHandler([this] { tmrMoveMouseTimer(); }); });
+    connectHandler(m_tmrMoveMouse, &QTimer::timeout, this, &TquivvoForm::tmrMoveMouseTimer);
 
     // Lets the first showing finish before the window goes to the notification area.
     m_tmrMinimize = new QTimer(this);
     m_tmrMinimize->setInterval(minimizeDelayMs);
-    connect(m_tmrMinimize, &QTimer::timeout, this, [this] { runHandler([this] { tmrMinimizeTimer(); }); });
+    connectHandler(m_tmrMinimize, &QTimer::timeout, this, &TquivvoForm::tmrMinimizeTimer);
 
     // The menu belongs to no control, so the shortcut texts beside its captions are only shown.
     m_popupMenu = new QMenu(this);
@@ -95,21 +95,17 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     m_popupMenu->addAction(m_ui->mCheck);
     m_popupMenu->addSeparator()->setObjectName(QStringLiteral("mSep1"));
     m_popupMenu->addAction(m_ui->mQuit);
-    const auto onTriggered = [this](QAction* action, void (TquivvoForm::*handler)()) {
-        connect(action, &QAction::triggered, this,
-                [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
-    };
-    onTriggered(m_ui->mOpen, &TquivvoForm::mOpenClick);
-    onTriggered(m_ui->mSettings, &TquivvoForm::mSettingsClick);
-    onTriggered(m_ui->mAbout, &TquivvoForm::mAboutClick);
-    onTriggered(m_ui->mCheck, &TquivvoForm::mCheckClick);
-    onTriggered(m_ui->mQuit, &TquivvoForm::mQuitClick);
+    connectHandler(m_ui->mOpen, &QAction::triggered, this, &TquivvoForm::mOpenClick);
+    connectHandler(m_ui->mSettings, &QAction::triggered, this, &TquivvoForm::mSettingsClick);
+    connectHandler(m_ui->mAbout, &QAction::triggered, this, &TquivvoForm::mAboutClick);
+    connectHandler(m_ui->mCheck, &QAction::triggered, this, &TquivvoForm::mCheckClick);
+    connectHandler(m_ui->mQuit, &QAction::triggered, this, &TquivvoForm::mQuitClick);
     m_ui->Image2->installEventFilter(this);
 
     m_application = new ApplicationMinimizer(this);
     m_trayIcon = new TrayIcon(this, *m_application, m_popupMenu);
-    connect(m_trayIcon, &TrayIcon::OnMinimizeApp, this, [this] { runHandler([this] { RzTrayIcon1MinimizeApp(); }); });
-    connect(m_trayIcon, &TrayIcon::OnRestoreApp, this, [this] { runHandler([this] { RzTrayIcon1RestoreApp(); }); });
+    connectHandler(m_trayIcon, &TrayIcon::OnMinimizeApp, this, &TquivvoForm::RzTrayIcon1MinimizeApp);
+    connectHandler(m_trayIcon, &TrayIcon::OnRestoreApp, this, &TquivvoForm::RzTrayIcon1RestoreApp);
 
     FormCreate();
     m_tmrIdle->start();

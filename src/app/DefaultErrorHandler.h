@@ -33,6 +33,14 @@ template <typename Handler> void runHandler(Handler&& handler)
     }
 }
 
+/** Connects a signal to an event handler of the receiver's that runs through runHandler. */
+template <typename Sender, typename Signal, typename Receiver>
+QMetaObject::Connection connectHandler(Sender* sender, Signal signal, Receiver* receiver, void (Receiver::*handler)())
+{
+    return QObject::connect(sender, signal, receiver,
+                            [receiver, handler] { runHandler([receiver, handler] { (receiver->*handler)(); }); });
+}
+
 /** QApplication whose event delivery shows an escaping error instead of ending the program. */
 class QuivvoApplication final : public QApplication {
 public:

@@ -62,17 +62,14 @@ TfSettings::TfSettings(Tdm& dataModule, QWidget* parent)
     // Created before FormCreate: a saved placement must stop the centring before anything else happens.
     m_formState = new FormState(this, m_dm.ini(), QStringLiteral("SettingsForm"));
 
-    const auto onSignal = [this](auto* sender, auto signal, void (TfSettings::*handler)()) {
-        connect(sender, signal, this, [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
-    };
-    onSignal(m_ui->tsAutoStart, &ToggleSwitch::clicked, &TfSettings::tsAutoStartClick);
-    onSignal(m_ui->tsMinimizeOnStartUp, &ToggleSwitch::clicked, &TfSettings::tsMinimizeOnStartUpClick);
-    onSignal(m_ui->tsStealthMode, &ToggleSwitch::clicked, &TfSettings::tsStealthModeClick);
-    onSignal(m_ui->nbMinutes, &NumberBox::changeValue, &TfSettings::nbMinutesChangeValue);
-    onSignal(m_ui->nbPixels, &NumberBox::changeValue, &TfSettings::nbPixelsChangeValue);
+    connectHandler(m_ui->tsAutoStart, &ToggleSwitch::clicked, this, &TfSettings::tsAutoStartClick);
+    connectHandler(m_ui->tsMinimizeOnStartUp, &ToggleSwitch::clicked, this, &TfSettings::tsMinimizeOnStartUpClick);
+    connectHandler(m_ui->tsStealthMode, &ToggleSwitch::clicked, this, &TfSettings::tsStealthModeClick);
+    connectHandler(m_ui->nbMinutes, &NumberBox::changeValue, this, &TfSettings::nbMinutesChangeValue);
+    connectHandler(m_ui->nbPixels, &NumberBox::changeValue, this, &TfSettings::nbPixelsChangeValue);
     // activated, not currentIndexChanged: a selection made in code must not apply or store a theme.
-    onSignal(m_ui->cboStyles, &QComboBox::activated, &TfSettings::cboStylesChange);
-    onSignal(m_ui->bClose, &QPushButton::clicked, &TfSettings::bCloseClick);
+    connectHandler(m_ui->cboStyles, &QComboBox::activated, this, &TfSettings::cboStylesChange);
+    connectHandler(m_ui->bClose, &QPushButton::clicked, this, &TfSettings::bCloseClick);
 
     runHandler([this] { FormCreate(); });
 }
