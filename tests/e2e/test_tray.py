@@ -122,8 +122,8 @@ class Placement(QuivvoTestCase):
         self.assertEqual((placement["Left"], placement["Top"]), ("0", "0"))
 
 
-class WithoutATrayHost(QuivvoTestCase):
-    """A desktop of its own with a window manager but no notification area."""
+class PrivateDesktop(QuivvoTestCase):
+    """A desktop of its own with a window manager, for tests that change what the desktop offers."""
 
     def setUp(self):
         super().setUp()
@@ -145,6 +145,8 @@ class WithoutATrayHost(QuivvoTestCase):
             process.terminate()
             process.wait()
 
+
+class WithoutATrayHost(PrivateDesktop):
     def test_minimize_at_start_up_leaves_the_window_minimized(self):
         self.profile.write_ini("[Settings]\nStartUpMinimized=1\n\n")
         app = self.start()
@@ -159,6 +161,33 @@ class WithoutATrayHost(QuivvoTestCase):
         wait_until(lambda: app.is_viewable(window), 10, what="the window back")
         app.close_window(window)
         self.assertEqual(app.wait(), 0)
+
+
+class TrayHostRestarted(PrivateDesktop):
+    def start_tray_host(self):
+        host = subprocess.Popen(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
+                                 "--height", "24", "--SetDockType", "true", "--transparent", "false"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: run("xdotool", "search", "--classname", "trayer", check=False), 10,
+                   what="the tray host")
+        time.sleep(0.5)
+        return host
+
+    def test_the_icon_comes_back_when_the_notification_area_is_recreated(self):
+        host = self.start_tray_host()
+        try:
+            app = self.start()
+            window = app.main_window()
+            run("xdotool", "windowminimize", "--sync", str(window))
+            icon = wait_until(app.tray_icon, 10, what="the tray icon")
+            host.terminate()
+            host.wait()
+            wait_until(lambda: not app.is_viewable(icon), 10, what="the icon gone with its tray")
+            host = self.start_tray_host()
+            wait_until(app.tray_icon, 10, what="the icon back in the new tray")
+        finally:
+            host.terminate()
+            host.wait()
 
 
 if __name__ == "__main__":
