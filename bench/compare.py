@@ -96,7 +96,9 @@ def floor(bin_dir, seconds):
         home, env = profile("[Settings]\nStealthMode=1\n")
         homes.append(home)
         running[name], _ = start(binary, env)
-    time.sleep(2)
+    # Steady state: the first seconds after the window maps still load fonts and fill glyph caches, work that
+    # happens once per run and would weigh on a one-minute average of a program that runs all day.
+    time.sleep(10)
     before = {name: cpu_seconds(p.pid) for name, p in running.items()}
     time.sleep(seconds)
     result = {}
