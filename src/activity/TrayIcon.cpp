@@ -1,6 +1,6 @@
 #include "TrayIcon.h"
 
-#include "app/DefaultErrorHandler.h"
+#include "common/DefaultErrorHandler.h"
 #include "ApplicationMinimizer.h"
 
 #include <QApplication>

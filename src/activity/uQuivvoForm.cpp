@@ -1,7 +1,7 @@
 #include "uQuivvoForm.h"
 
-#include "app/DefaultErrorHandler.h"
-#include "app/DesignFont.h"
+#include "common/DefaultErrorHandler.h"
+#include "common/DesignFont.h"
 #include "ApplicationMinimizer.h"
 #include "ClockFormats.h"
 #include "platform/IdleClock.h"

@@ -1,7 +1,7 @@
 #include "Startup.h"
 
 #include "activity/uQuivvoForm.h"
-#include "DefaultErrorHandler.h"
+#include "common/DefaultErrorHandler.h"
 #include "platform/Platform.h"
 #include "settings/uQuivvoDM.h"
 #include "themes/ThemeManager.h"

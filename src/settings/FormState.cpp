@@ -1,6 +1,6 @@
 #include "FormState.h"
 
-#include "app/DefaultErrorHandler.h"
+#include "common/DefaultErrorHandler.h"
 #include "IniStore.h"
 
 #include <QDialog>

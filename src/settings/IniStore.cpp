@@ -1,6 +1,6 @@
 #include "IniStore.h"
 
-#include "app/QuivvoError.h"
+#include "common/QuivvoError.h"
 
 #include <algorithm>
 #include <cerrno>

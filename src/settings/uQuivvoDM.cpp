@@ -1,6 +1,6 @@
 #include "uQuivvoDM.h"
 
-#include "app/QuivvoError.h"
+#include "common/QuivvoError.h"
 #include "platform/AppDataFolder.h"
 #include "platform/AutostartEntry.h"
 

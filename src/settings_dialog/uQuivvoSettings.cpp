@@ -1,7 +1,7 @@
 #include "uQuivvoSettings.h"
 
-#include "app/DefaultErrorHandler.h"
-#include "app/DesignFont.h"
+#include "common/DefaultErrorHandler.h"
+#include "common/DesignFont.h"
 #include "NumberBox.h"
 #include "settings/FormState.h"
 #include "settings/uQuivvoDM.h"

@@ -1,7 +1,7 @@
 #include "ThemeManager.h"
 
-#include "app/DefaultErrorHandler.h"
-#include "app/QuivvoError.h"
+#include "common/DefaultErrorHandler.h"
+#include "common/QuivvoError.h"
 #include "ThemeCatalogue.h"
 #include "ThemeManagerProbe.h"
 #include "ThemePalette.h"

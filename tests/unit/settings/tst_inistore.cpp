@@ -1,4 +1,4 @@
-#include "app/QuivvoError.h"
+#include "common/QuivvoError.h"
 #include "settings/IniStore.h"
 #include "SettingsTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "app/QuivvoError.h"
+#include "common/QuivvoError.h"
 #include "platform/AppDataFolder.h"
 #include "platform/AutostartEntry.h"
 #include "settings/uQuivvoDM.h"

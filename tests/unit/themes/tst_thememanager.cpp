@@ -3,8 +3,8 @@
 // The theme manager is process-wide and records the desktop's look once, so the first test must run before any
 // theme is applied; QtTest runs the slots in the order declared.
 
-#include "app/DefaultErrorHandler.h"
-#include "app/QuivvoError.h"
+#include "common/DefaultErrorHandler.h"
+#include "common/QuivvoError.h"
 #include "MessageBoxWatcher.h"
 #include "themes/ThemeManager.h"
 #include "themes/ThemeManagerProbe.h"

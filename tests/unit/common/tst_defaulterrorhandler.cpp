@@ -1,7 +1,7 @@
 // Errors escaping an event handler: shown in one box with the application's title, and the program goes on.
 
-#include "app/DefaultErrorHandler.h"
-#include "app/QuivvoError.h"
+#include "common/DefaultErrorHandler.h"
+#include "common/QuivvoError.h"
 #include "MessageBoxWatcher.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 // The Windows faces the layouts name, and what the desktop gives in their place.
 
-#include "app/DesignFont.h"
+#include "common/DesignFont.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

@@ -1,0 +1,1 @@
+#include "settings/uQuivvoDM.h" // downward: allowed

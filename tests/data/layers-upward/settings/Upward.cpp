@@ -1,0 +1,1 @@
+#include "activity/uQuivvoForm.h" // upward: settings sits below activity
