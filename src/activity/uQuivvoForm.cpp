@@ -1,9 +1,10 @@
 #include "uQuivvoForm.h"
 
-#include "common/DefaultErrorHandler.h"
-#include "common/DesignFont.h"
 #include "ApplicationMinimizer.h"
 #include "ClockFormats.h"
+#include "common/DefaultErrorHandler.h"
+#include "common/DesignFont.h"
+#include "common/PumpDelay.h"
 #include "platform/IdleClock.h"
 #include "platform/PointerInjector.h"
 #include "settings/FormState.h"
@@ -13,10 +14,10 @@
 #include "themes/ThemeManager.h"
 #include "TrayIcon.h"
 #include "ui_uQuivvoForm.h"
+#include "update/uUpdate.h"
 
 #include <limits>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
@@ -36,13 +37,6 @@ constexpr int minimizeDelayMs = 10;
 
 const QColor lightRed{0xFF, 0x00, 0x00};
 const QColor lightGreen{0x00, 0x80, 0x00};
-
-void setPixelFont(QWidget* widget, int pixelSize)
-{
-    QFont font = designFont(widget->font());
-    font.setPixelSize(pixelSize);
-    widget->setFont(font);
-}
 
 } // namespace
 
@@ -194,22 +188,7 @@ void TquivvoForm::MoveMouse()
 
 void TquivvoForm::PumpDelay(std::uint32_t milliseconds)
 {
-    // Sleep in a nested event loop until the deadline: handlers arriving meanwhile run inside the wait, and
-    // no core is burnt. Unsigned arithmetic keeps the wait right across the tick counter's wrap.
-    const std::uint32_t started = m_idleClock.tickCount();
-    for (;;) {
-        const std::uint32_t elapsed = m_idleClock.tickCount() - started;
-        if (elapsed >= milliseconds) {
-            return;
-        }
-        QEventLoop loop;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        deadline.setTimerType(Qt::PreciseTimer);
-        connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        deadline.start(static_cast<int>(milliseconds - elapsed));
-        loop.exec();
-    }
+    pumpDelay(milliseconds, [this] { return m_idleClock.tickCount(); });
 }
 
 void TquivvoForm::FormShow()
@@ -264,7 +243,13 @@ void TquivvoForm::mSettingsClick()
 
 void TquivvoForm::mAboutClick() {}
 
-void TquivvoForm::mCheckClick() {}
+void TquivvoForm::mCheckClick()
+{
+    // Guarded like the settings dialog: should this window go while the dialog runs, it takes the dialog along.
+    QPointer<TfUpdate> update = new TfUpdate(this);
+    update->exec();
+    delete update;
+}
 
 void TquivvoForm::mQuitClick()
 {

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QWidget>
 
 namespace quivvo {
 
@@ -23,6 +24,13 @@ QFont designFont(const QFont& requested)
         font.setFamily(QGuiApplication::font().family());
     }
     return font;
+}
+
+void setPixelFont(QWidget* widget, int pixelSize)
+{
+    QFont font = designFont(widget->font());
+    font.setPixelSize(pixelSize);
+    widget->setFont(font);
 }
 
 } // namespace quivvo

@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+class QWidget;
+
 namespace quivvo {
 
 /**
@@ -11,5 +13,8 @@ namespace quivvo {
  * to hunt for a stand-in at every first use, which costs a good part of the start-up time.
  */
 QFont designFont(const QFont& requested);
+
+/** Gives @p widget its layout font, through designFont(), at a character height in pixels (at 96 dpi). */
+void setPixelFont(QWidget* widget, int pixelSize);
 
 } // namespace quivvo

@@ -9,6 +9,7 @@ import time
 import unittest
 
 BINARY = os.environ.get("QUIVVO_BIN", "")
+IMAGE2 = (293, 76, 32, 32)  # the main window's picture that opens the menu, client coordinates
 
 
 def run(*args, check=True):

@@ -5,10 +5,9 @@ import shlex
 import time
 import unittest
 
-from quivvo_e2e import BINARY, QuivvoTestCase, pixel, run, wait_until
+from quivvo_e2e import IMAGE2, BINARY, QuivvoTestCase, pixel, run, wait_until
 
 DIALOG_TITLE = "quivvoPad Settings"
-IMAGE2 = (293, 76, 32, 32)
 # Client-area points of the dialog's controls, from its layout.
 AUTO_START_SWITCH = (191 + 20, 29 + 10)
 THEME_LIST = (89 + 100, 248 + 10)

@@ -5,9 +5,8 @@ import subprocess
 import time
 import unittest
 
-from quivvo_e2e import BINARY, QuivvoTestCase, run, wait_until
+from quivvo_e2e import IMAGE2, BINARY, QuivvoTestCase, run, wait_until
 
-IMAGE2 = (293, 76, 32, 32)
 
 
 def double_click(window):
