@@ -283,9 +283,10 @@ void TfUpdate::closeEvent(QCloseEvent* event)
 
 void TfUpdate::keyPressEvent(QKeyEvent* event)
 {
-    // Escape closes the dialog the same way as its close box, so a running check is never cut short.
+    // The dialog has no cancel button, so Escape does nothing; a dialog's Escape would otherwise end it at once,
+    // past the close request that waits for a running check.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
+        event->accept();
         return;
     }
     QDialog::keyPressEvent(event);

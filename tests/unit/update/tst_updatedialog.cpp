@@ -114,6 +114,7 @@ private Q_SLOTS:
     void installCountsToAHundredThenRefersToTheWebSite();
     void closeWaitsForTheRunningHandler_data();
     void closeWaitsForTheRunningHandler();
+    void escapeDoesNotClose();
     void menuCommandOpensTheDialogModallyAndFreesIt();
 
 private:
@@ -173,26 +174,26 @@ void TestUpdateDialog::outcomeOfACheck_data()
     const QByteArray doc = "1.7.0.0\nhttps://example.invalid/q.zip\nFaster.\nSmaller.\n";
     QTest::newRow("newer") << doc << "/quivvoUpdate.txt" << trusted << Spot::Install << newer + "1.7.0.0"
                            << "1.7.0.0"
-                           << QStringList{"1.7.0.0", "https://example.invalid/q.zip", "Faster.", "Smaller.", ""}
-                           << "";
+                           << QStringList{"1.7.0.0", "https://example.invalid/q.zip", "Faster.", "Smaller.", ""} << "";
     QTest::newRow("newer, CR LF: the version keeps its carriage return")
         << QByteArray("1.7.0.0\r\nhttps://x\r\n") << "/quivvoUpdate.txt" << trusted << Spot::Install
-        << newer + "1.7.0.0\r" << "1.7.0.0\r" << QStringList{"1.7.0.0", "https://x", ""} << "";
+        << newer + "1.7.0.0\r"
+        << "1.7.0.0\r" << QStringList{"1.7.0.0", "https://x", ""} << "";
     QTest::newRow("the same version") << QByteArray("1.6.0.0\nhttps://x\n") << "/quivvoUpdate.txt" << trusted
-                                      << Spot::CheckMark << current + "1.6.0.0" << "1.6.0.0" << QStringList{""}
-                                      << "";
-    QTest::newRow("1.10.0.0 is older as text")
-        << QByteArray("1.10.0.0\nhttps://x\n") << "/quivvoUpdate.txt" << trusted << Spot::CheckMark
-        << current + "1.6.0.0" << "1.10.0.0" << QStringList{""} << "";
-    QTest::newRow("404 shows the reason phrase") << doc << "/status/404/Not%20Found%20Here" << trusted << Spot::Nothing
-                                                 << "Not Found Here" << "" << QStringList{""} << "";
-    QTest::newRow("an empty reason phrase") << doc << "/status/500/-" << trusted << Spot::Nothing << "" << ""
-                                            << QStringList{""} << "";
+                                      << Spot::CheckMark << current + "1.6.0.0"
+                                      << "1.6.0.0" << QStringList{""} << "";
+    QTest::newRow("1.10.0.0 is older as text") << QByteArray("1.10.0.0\nhttps://x\n") << "/quivvoUpdate.txt" << trusted
+                                               << Spot::CheckMark << current + "1.6.0.0"
+                                               << "1.10.0.0" << QStringList{""} << "";
+    QTest::newRow("404 shows the reason phrase")
+        << doc << "/status/404/Not%20Found%20Here" << trusted << Spot::Nothing << "Not Found Here"
+        << "" << QStringList{""} << "";
+    QTest::newRow("an empty reason phrase") << doc << "/status/500/-" << trusted << Spot::Nothing << ""
+                                            << "" << QStringList{""} << "";
     QTest::newRow("too short a document") << QByteArray("1.7.0.0") << "/quivvoUpdate.txt" << trusted << Spot::Nothing
                                           << checking << "" << QStringList{""} << "List index out of bounds (1)";
-    QTest::newRow("an untrusted certificate")
-        << doc << "/quivvoUpdate.txt" << int(LocalHttpsServer::Port::Untrusted) << Spot::Nothing << checking << ""
-        << QStringList{""} << "certificate";
+    QTest::newRow("an untrusted certificate") << doc << "/quivvoUpdate.txt" << int(LocalHttpsServer::Port::Untrusted)
+                                              << Spot::Nothing << checking << "" << QStringList{""} << "certificate";
 }
 
 void TestUpdateDialog::outcomeOfACheck()
@@ -255,7 +256,8 @@ void TestUpdateDialog::aFailedCheckKeepsTheEarlierNotes()
 
     // The document disappears: 404. Notes and label stay, INSTALL goes.
     QVERIFY(QFile::rename(m_server->documentPath, m_server->documentPath + ".gone"));
-    const auto restore = qScopeGuard([this] { QFile::rename(m_server->documentPath + ".gone", m_server->documentPath); });
+    const auto restore =
+        qScopeGuard([this] { QFile::rename(m_server->documentPath + ".gone", m_server->documentPath); });
     clickCheck(dialog);
     QCOMPARE(dialog.ui().pStatus->Caption(), QStringLiteral("Not Found"));
     QCOMPARE(spotOf(dialog), Spot::Nothing);
@@ -304,6 +306,9 @@ void TestUpdateDialog::installCountsToAHundredThenRefersToTheWebSite()
         if (dialog.runningHandlers() == 0 || qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             return; // not yet, or already at the message box
         }
+        if (!dialog.ui().progress->ShowPercent() && dialog.ui().progress->PartsComplete() == 0 && !parts.isEmpty()) {
+            return; // the pane is back at rest, just before the message box comes up
+        }
         parts.append(dialog.ui().progress->PartsComplete());
         percentShown = percentShown && dialog.ui().progress->ShowPercent() &&
                        dialog.ui().progress->text() == QStringLiteral("%1%").arg(parts.last());
@@ -336,16 +341,13 @@ void TestUpdateDialog::installCountsToAHundredThenRefersToTheWebSite()
 void TestUpdateDialog::closeWaitsForTheRunningHandler_data()
 {
     QTest::addColumn<bool>("duringInstall");
-    QTest::addColumn<bool>("byEscape");
-    QTest::newRow("close box during the check's wait") << false << false;
-    QTest::newRow("Escape during the check's wait") << false << true;
-    QTest::newRow("close box during the installation") << true << false;
+    QTest::newRow("close box during the check's wait") << false;
+    QTest::newRow("close box during the installation") << true;
 }
 
 void TestUpdateDialog::closeWaitsForTheRunningHandler()
 {
     QFETCH(bool, duringInstall);
-    QFETCH(bool, byEscape);
 
     m_server->setDocument("1.7.0.0\nhttps://x\n");
     TfUpdate::Options options = quickOptions(m_server->server->url(QStringLiteral("/quivvoUpdate.txt")));
@@ -358,11 +360,7 @@ void TestUpdateDialog::closeWaitsForTheRunningHandler()
     }
     bool visibleAfterAsking = false;
     QTimer::singleShot(60, &dialog, [&] {
-        if (byEscape) {
-            QTest::keyClick(&dialog, Qt::Key_Escape);
-        } else {
-            dialog.close();
-        }
+        dialog.close();
         visibleAfterAsking = dialog.isVisible();
     });
     MessageBoxWatcher boxes;
@@ -380,6 +378,23 @@ void TestUpdateDialog::closeWaitsForTheRunningHandler()
     }
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.runningHandlers(), 0);
+}
+
+void TestUpdateDialog::escapeDoesNotClose()
+{
+    // No cancel button: Escape neither closes the dialog nor cuts a running check short.
+    m_server->setDocument("1.7.0.0\nhttps://x\n");
+    TfUpdate::Options options = quickOptions(m_server->server->url(QStringLiteral("/quivvoUpdate.txt")));
+    options.checkWaitMs = 200;
+    TfUpdate dialog(nullptr, options);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    QTimer::singleShot(50, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    clickCheck(dialog);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.ui().pStatus->Caption(), newer + "1.7.0.0");
 }
 
 void TestUpdateDialog::menuCommandOpensTheDialogModallyAndFreesIt()
