@@ -178,7 +178,7 @@ Hop getOnce(QNetworkAccessManager& manager, const QUrl& url, const FetchLimits& 
             takeBody();
         }
     });
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, [&] {
+    const auto onFinished = [&] {
         if (!finished) {
             // A status without metaDataChanged, or an error code such as ContentNotFoundError for a 404: the
             // status that arrived is the answer. No status at all means the transfer itself failed.
@@ -192,10 +192,13 @@ Hop getOnce(QNetworkAccessManager& manager, const QUrl& url, const FetchLimits& 
         }
         finished = true;
         loop.quit();
-    });
+    };
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, onFinished);
 
     idle.start();
-    if (!reply->isFinished()) {
+    if (reply->isFinished()) {
+        onFinished(); // finished before we listened: nothing to wait for
+    } else {
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     if (!finished) {

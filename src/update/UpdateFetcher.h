@@ -9,9 +9,9 @@ namespace quivvo {
 
 /** The final response of one GET of the update document. */
 struct UpdateResponse {
-    int statusCode = 0;  ///< the final status code, after any redirections
-    QString statusText;  ///< the final status line's reason phrase as the server sent it (may be empty)
-    QString body;        ///< the decoded body; only read, and only filled, when statusCode is 200
+    int statusCode = 0; ///< the final status code, after any redirections
+    QString statusText; ///< the final status line's reason phrase as the server sent it (may be empty)
+    QString body;       ///< the decoded body; only read, and only filled, when statusCode is 200
 };
 
 /** How long and how much one fetch may take; tests shorten the time-out. */

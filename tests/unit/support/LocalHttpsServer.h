@@ -43,16 +43,16 @@ public:
 
     using Options = LocalHttpsServerOptions;
 
-    // Two constructors: a nested struct with member initializers cannot be a default argument inside its class.
-    LocalHttpsServer() : LocalHttpsServer(Options{}) {}
-    explicit LocalHttpsServer(const Options& options)
+    explicit LocalHttpsServer(const Options& options = {})
     {
         if (!m_dir.isValid()) {
             m_error = QStringLiteral("no temporary folder: %1").arg(m_dir.errorString());
             return;
         }
+        // The server ends with our end of its standard input, so a test that crashes leaves no server behind
+        // (and no process holding the test's output open).
         QStringList arguments{QStringLiteral(QUIVVO_TEST_SUPPORT_DIR "/https_server.py"), QStringLiteral("--dir"),
-                              m_dir.path()};
+                              m_dir.path(), QStringLiteral("--exit-with-stdin")};
         if (!options.document.isEmpty()) {
             arguments << QStringLiteral("--document") << options.document;
         }

@@ -29,10 +29,12 @@ Paths (any other gives 404 "Not Found"):
     /truncated               200 announcing more body than it sends, then hangs up
     /slow/<pieces>/<ms>      200 with the /ok document in that many pieces, <ms> milliseconds apart
 
-Every request is appended as one line "<METHOD> <path>" to --log, when given. Runs until killed.
+Every request is appended as one line "<METHOD> <path>" to --log, when given. Runs until killed or, with
+--exit-with-stdin, until its standard input closes.
 """
 import argparse
 import json
+import os
 import pathlib
 import socket
 import ssl
@@ -203,6 +205,8 @@ def main():
     parser.add_argument("--document", help="file served as /quivvoUpdate.txt")
     parser.add_argument("--stall-document", action="store_true", help="never answer /quivvoUpdate.txt")
     parser.add_argument("--log", help="file to which every request is appended")
+    parser.add_argument("--exit-with-stdin", action="store_true",
+                        help="exit when standard input closes, so a test that dies does not leave the server behind")
     parser.add_argument("--https-port", type=int, default=0, help="the trusted server's port (default: any free one)")
     options = parser.parse_args()
     folder = pathlib.Path(options.dir)
@@ -224,6 +228,9 @@ def main():
         serve(server)
     print(json.dumps({**Handler.ports, "silent": silent.getsockname()[1], "ca": str(folder / "ca.pem")}),
           flush=True)
+    if options.exit_with_stdin:
+        sys.stdin.buffer.read()  # returns at end of file: the parent is gone or has closed it
+        os._exit(0)
     while True:
         time.sleep(3600)
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -27,15 +28,27 @@ namespace {
 const QString okDocument = QStringLiteral("1.7.0.0\nhttps://example.invalid/quivvoPad.zip\nFaster.\nSmaller.\n");
 const QString cafeDocument = QStringLiteral("1.7.0.0\ncaf\u00e9\n");
 
-/** The message the fetch threw, or a text that says it threw none (and so matches no expected message). */
-QString failureOf(const QUrl& url, const FetchLimits& limits = {})
+/** What one fetch gave: a response, or the message it threw. */
+struct Outcome {
+    std::optional<UpdateResponse> response;
+    QString error;
+};
+
+// An exception escaping a test function ends the whole run, so every fetch goes through here.
+Outcome fetch(const QUrl& url, const FetchLimits& limits)
 {
     try {
-        const UpdateResponse response = fetchUpdateDocument(url, limits);
-        return QStringLiteral("<no error; status %1>").arg(response.statusCode);
+        return {fetchUpdateDocument(url, limits), {}};
     } catch (const QuivvoError& error) {
-        return error.message();
+        return {std::nullopt, error.message()};
     }
+}
+
+/** The message the fetch threw, or a text that says it threw none (and so matches no expected message). */
+QString failureOf(const QUrl& url, const FetchLimits& limits)
+{
+    const Outcome outcome = fetch(url, limits);
+    return outcome.response ? QStringLiteral("<no error; status %1>").arg(outcome.response->statusCode) : outcome.error;
 }
 
 FetchLimits withTimeout(std::chrono::milliseconds timeout)
@@ -163,12 +176,9 @@ void TestUpdateFetcher::finalAnswers()
     QFETCH(int, status);
     QFETCH(QString, reason);
     QFETCH(QString, body);
-    UpdateResponse response;
-    try {
-        response = fetchUpdateDocument(url, withTimeout(10s));
-    } catch (const QuivvoError& error) {
-        QFAIL(qPrintable(QStringLiteral("threw: ") + error.message()));
-    }
+    const Outcome outcome = fetch(url, withTimeout(10s));
+    QVERIFY2(outcome.response, qPrintable(outcome.error));
+    const UpdateResponse& response = *outcome.response;
     QCOMPARE(response.statusCode, status);
     QCOMPARE(response.statusText, reason);
     QCOMPARE(response.body, body);
@@ -245,14 +255,18 @@ void TestUpdateFetcher::timeouts()
 void TestUpdateFetcher::theTimeOutBoundsEachWaitNotTheWholeFetch()
 {
     // Six pieces 300 ms apart take longer than the 1 s limit in all, but no single wait does.
-    const UpdateResponse response = fetchUpdateDocument(m_server->url(QStringLiteral("/slow/6/300")), withTimeout(1s));
+    const Outcome outcome = fetch(m_server->url(QStringLiteral("/slow/6/300")), withTimeout(1s));
+    QVERIFY2(outcome.response, qPrintable(outcome.error));
+    const UpdateResponse& response = *outcome.response;
     QCOMPARE(response.statusCode, 200);
     QCOMPARE(response.body, okDocument);
 }
 
 void TestUpdateFetcher::aBodyJustAtTheLimitIsAccepted()
 {
-    const UpdateResponse response = fetchUpdateDocument(m_server->url(QStringLiteral("/sized/1048576")));
+    const Outcome outcome = fetch(m_server->url(QStringLiteral("/sized/1048576")), FetchLimits{});
+    QVERIFY2(outcome.response, qPrintable(outcome.error));
+    const UpdateResponse& response = *outcome.response;
     QCOMPARE(response.statusCode, 200);
     QCOMPARE(response.body.size(), 1048576);
     QVERIFY(response.body.startsWith(QStringLiteral("1.7.0.0\nyyy")));
@@ -286,6 +300,8 @@ void TestUpdateFetcher::redirectionsAreFetchedOneByOne()
     QCOMPARE(requestsSince(before), requests);
 }
 
+// That user input waits is left to the end-to-end test: here input can only be sent synchronously (QTest) or
+// posted as a plain event, and the loop holds back neither; only the window system's queue of input is held.
 void TestUpdateFetcher::timersAndRepaintsGoOnWhileWaiting()
 {
     Probe window;
@@ -384,7 +400,11 @@ void TestUpdateFetcher::decodes()
     QFETCH(QByteArray, contentType);
     QFETCH(QByteArray, body);
     QFETCH(QString, text);
-    QCOMPARE(decodeUpdateBody(body, contentType), text);
+    try {
+        QCOMPARE(decodeUpdateBody(body, contentType), text);
+    } catch (const QuivvoError& error) {
+        QFAIL(qPrintable(QStringLiteral("threw: ") + error.message()));
+    }
 }
 
 void TestUpdateFetcher::refusesAnUnknownCharacterSet_data()
