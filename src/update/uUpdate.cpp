@@ -6,6 +6,7 @@
 #include "common/LinkLabel.h"
 #include "common/PumpDelay.h"
 #include "common/QuivvoError.h"
+#include "common/VersionFields.h"
 #include "platform/MonotonicTicks.h"
 #include "StatusBar.h"
 #include "ui_uUpdate.h"
@@ -254,7 +255,7 @@ template <typename Handler> void TfUpdate::runDialogHandler(Handler&& handler)
 void TfUpdate::FormCreate()
 {
     changes = QStringList();
-    appVer = m_options.appVersion.isEmpty() ? QStringLiteral(QUIVVO_VERSION) : m_options.appVersion;
+    appVer = m_options.appVersion.isEmpty() ? VersionFields().field(platform::vifFileVersion) : m_options.appVersion;
     m_ui->AppVersion->setText(appVer);
 }
 

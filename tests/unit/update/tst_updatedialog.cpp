@@ -154,9 +154,10 @@ void TestUpdateDialog::opensIdleWithThisVersionAndNoRequest()
     }
     QCOMPARE(m_server->requests().size(), before);
 
-    // Without a version of its own given, the dialog shows the program's.
+    // Without a version of its own given, the dialog shows the program's, read from the version record that this
+    // test program carries as every program linking quivvo_app does.
     TfUpdate plain(nullptr);
-    QCOMPARE(plain.ui().AppVersion->text(), QStringLiteral(QUIVVO_VERSION));
+    QCOMPARE(plain.ui().AppVersion->text(), QStringLiteral("1.6.0.0"));
 }
 
 void TestUpdateDialog::outcomeOfACheck_data()
