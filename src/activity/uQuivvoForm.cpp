@@ -1,5 +1,6 @@
 #include "uQuivvoForm.h"
 
+#include "about/uAbout.h"
 #include "ApplicationMinimizer.h"
 #include "ClockFormats.h"
 #include "common/DefaultErrorHandler.h"
@@ -241,7 +242,13 @@ void TquivvoForm::mSettingsClick()
     delete settings;
 }
 
-void TquivvoForm::mAboutClick() {}
+void TquivvoForm::mAboutClick()
+{
+    // Guarded like the other dialogs: should this window go while the box runs, it takes the box along.
+    QPointer<TfAbout> about = new TfAbout(this);
+    about->exec();
+    delete about;
+}
 
 void TquivvoForm::mCheckClick()
 {
