@@ -5,10 +5,12 @@
 #include "platform/Platform.h"
 #include "settings/uQuivvoDM.h"
 #include "themes/ThemeManager.h"
+#include "uSplashScreen.h"
 
 #include <cstdio>
 #include <memory>
 #include <QIcon>
+#include <QTimer>
 
 namespace quivvo {
 
@@ -26,6 +28,13 @@ int startAndRun()
 
     TquivvoForm mainWindow(dataModule, *services->idleClock, *services->pointer);
     quivvoForm = &mainWindow;
+
+    // The main window's timers already run while the splash shows: its first nudge counts from its creation.
+    if (!dataModule.StealthMode()) {
+        TfSplashScreen splash(nullptr);
+        splash.Timer1()->start(drawSplashInterval(seededRandomSource()));
+        splash.exec();
+    }
 
     mainWindow.show();
     const int result = QApplication::exec();
@@ -55,6 +64,8 @@ int runQuivvoPad(int argc, char** argv)
         icon.addFile(QStringLiteral(":/icons/quivvoPad-%1.png").arg(size), QSize(size, size));
     }
     QApplication::setWindowIcon(icon);
+    // Names the installed desktop entry, so a Wayland compositor or task manager matches the windows to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUIVVO_APP_ID));
 
     // An error before the message loop runs (an unreadable configuration file, say) leaves nothing to carry
     // on with: it is shown like any other, and the program ends with a failure code.

@@ -1,7 +1,9 @@
 #include "ActivityIndicator.h"
 
+#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 namespace quivvo {
 
@@ -65,6 +67,22 @@ void ActivityIndicator::setAnimate(bool animate)
     update();
 }
 
+void ActivityIndicator::setKind(Kind kind)
+{
+    if (kind != m_kind) {
+        m_kind = kind;
+        update();
+    }
+}
+
+void ActivityIndicator::setColour(const QColor& colour)
+{
+    if (colour != m_colour) {
+        m_colour = colour;
+        update();
+    }
+}
+
 QSize ActivityIndicator::sizeHint() const
 {
     return {medium, medium};
@@ -77,8 +95,8 @@ void ActivityIndicator::paintEvent(QPaintEvent* /*event*/)
     }
     // Read at every paint, so a new theme's palette shows at the next frame. Each frame is drawn once for a
     // size and its colours and afterwards only copied: twenty frames a second then cost next to nothing.
-    const FrameKey key{size(), devicePixelRatioF(), palette().color(QPalette::WindowText).rgba(),
-                       palette().color(backgroundRole()).rgba()};
+    const QColor ink = m_colour.isValid() ? m_colour : palette().color(QPalette::WindowText);
+    const FrameKey key{size(), devicePixelRatioF(), ink.rgba(), palette().color(backgroundRole()).rgba(), m_kind};
     if (!(key == m_framesKey) || m_frames.empty()) {
         m_framesKey = key;
         m_frames.clear();
@@ -113,7 +131,17 @@ QPixmap ActivityIndicator::renderFrame(int head) const
         ink.setAlpha(alphaBehindHead(behind));
         painter.setBrush(ink);
         // Sector 0 stands at twelve o'clock and the numbers run clockwise, against Qt's angles.
-        painter.drawPath(sectorPath(outer, inner, 90 - sector * sectorSpan));
+        const qreal middle = 90 - sector * sectorSpan;
+        if (m_framesKey.kind == Kind::SectorRing) {
+            painter.drawPath(sectorPath(outer, inner, middle));
+        } else {
+            // A dot on the ring's middle line, as wide as the ring is deep, a little smaller behind the head.
+            const qreal ringRadius = (outerRadius + innerRadius) / 2;
+            const qreal dotRadius = (outerRadius - innerRadius) / 2 * (behind == 0 ? 1.0 : 0.8);
+            const qreal angle = qDegreesToRadians(middle);
+            const QPointF at(centre.x() + ringRadius * std::cos(angle), centre.y() - ringRadius * std::sin(angle));
+            painter.drawEllipse(at, dotRadius, dotRadius);
+        }
     }
     return pixmap;
 }
