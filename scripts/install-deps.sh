@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, with apt, whatever of the build and test dependencies this Debian 12 machine lacks.
-# Usage: scripts/install-deps.sh [build|test]
+# Usage: scripts/install-deps.sh [build|package|test]
 set -euo pipefail
 
 build_packages=(
@@ -9,15 +9,21 @@ build_packages=(
     libx11-dev libxss-dev libxtst-dev
     fonts-dejavu-core
 )
+# cpack's DEB generator: dpkg-shlibdeps computes the library dependencies of the files file(1) calls ELF.
+package_packages=(dpkg-dev file)
 test_packages=(
     xvfb xauth x11-utils x11-xserver-utils openbox trayer xdotool xprintidle imagemagick
     python3 openssl desktop-file-utils procps
+    lintian appstream man-db
 )
 
 wanted=("${build_packages[@]}")
-if [ "${1:-build}" = "test" ]; then
-    wanted+=("${test_packages[@]}")
-fi
+case "${1:-build}" in
+    build) ;;
+    package) wanted+=("${package_packages[@]}") ;;
+    test) wanted+=("${package_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "usage: $0 [build|package|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do

@@ -1,6 +1,6 @@
 # Configures the consumer project and compiles its source against quivvo_app's public headers and generated
-# layouts. The libraries themselves are not compiled again: generating the build already checks that every
-# target quivvo_app brings along resolves in the consumer's tree.
+# layouts (which compiles the libraries below quivvo_app too, for their generated headers); generating the
+# build already checks that every target quivvo_app brings along resolves in the consumer's tree.
 # Usage: cmake -DSOURCE=<consumer dir> -DBINARY=<build dir> -DQUIVVO_SOURCE_DIR=<checkout> -P check.cmake
 foreach(step
         "${CMAKE_COMMAND};-S;${SOURCE};-B;${BINARY};-G;Ninja;-DQUIVVO_SOURCE_DIR=${QUIVVO_SOURCE_DIR}"
