@@ -81,6 +81,10 @@ TfSplashScreen::TfSplashScreen(QWidget* parent, std::unique_ptr<VersionFields> v
     // No border and no title bar; the window manager treats it as the splash screen it is.
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setPixelFont(this, 12);
+    // Silver under the white rectangle, which covers it completely.
+    QPalette silver = palette();
+    silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(silver);
     setPixelFont(m_ui->lblLoading, 12);
     setPixelFont(m_ui->lblAppName, 16);
     // The product line keeps the system's colours under every theme; "Loading..." follows the theme.
@@ -91,6 +95,10 @@ TfSplashScreen::TfSplashScreen(QWidget* parent, std::unique_ptr<VersionFields> v
 
     m_ui->ActivityIndicator1->setKind(ActivityIndicator::Kind::DotRing);
     m_ui->ActivityIndicator1->setColour(Qt::black);
+    // It stands on the white rectangle, which it fills behind its dots while it turns.
+    QPalette onWhite = m_ui->ActivityIndicator1->palette();
+    onWhite.setColor(QPalette::Window, Qt::white);
+    m_ui->ActivityIndicator1->setPalette(onWhite);
     m_ui->ActivityIndicator1->setAnimate(true);
 
     QScreen* primary = QGuiApplication::primaryScreen();

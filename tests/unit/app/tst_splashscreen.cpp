@@ -112,6 +112,9 @@ void TestSplashScreen::layoutInDevicePixels()
         }
     }
     QVERIFY2(dark > 10, qPrintable(QString::number(dark)));
+    // The ring turns on the white rectangle, not on a square of the window colour.
+    QCOMPARE(image.pixelColor(284, 169), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(284 + 16, 169 + 16), QColor(Qt::white));
 }
 
 void TestSplashScreen::closesOnItsTimersFirstTick()

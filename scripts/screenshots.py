@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Takes a screenshot of every window of the real program on the current X display (run it through
+scripts/screenshots.sh, which provides a private Xvfb desktop). Usage: screenshots.py <binary> <out dir>
+[<update-check binary> <its port>]"""
+
+import os
+import pathlib
+import sys
+import time
+
+HERE = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent / "tests" / "e2e"))
+
+from quivvo_e2e import IMAGE2, App, Profile, run, screenshot, wait_until  # noqa: E402
+
+
+def click(window, x, y):
+    run("xdotool", "mousemove", "--window", str(window), str(x), str(y))
+    time.sleep(0.2)
+    run("xdotool", "click", "1")
+
+
+def menu_item(app, window, downs):
+    click(window, IMAGE2[0] + 16, IMAGE2[1] + 16)
+    wait_until(app.popup_menu, 10, what="the menu")
+    run("xdotool", "key", *(["Down"] * downs), "Return")
+
+
+def shoot(out, name, window):
+    time.sleep(0.6)  # let the last repaint reach the screen
+    screenshot(window, str(out / f"{name}.png"))
+    print(f"{name}.png")
+
+
+def main_windows(binary, out):
+    os.environ["QUIVVO_BIN"] = binary
+    import quivvo_e2e
+    quivvo_e2e.BINARY = binary
+
+    for theme, name in (("Windows", "main-window"), ("Windows11 Modern Dark", "main-window-dark")):
+        profile = Profile()
+        profile.write_ini(f"[Settings]\nStyle={theme}\nStealthMode=1\n\n")
+        app = App(profile)
+        try:
+            window = app.main_window()
+            shoot(out, name, window)
+            if theme == "Windows":
+                click(window, IMAGE2[0] + 16, IMAGE2[1] + 16)
+                menu = wait_until(app.popup_menu, 10, what="the menu")
+                shoot(out, "menu", menu)
+                run("xdotool", "key", "Escape")
+                wait_until(lambda: app.popup_menu() is None, 5, what="the menu closed")
+                for downs, title, shot in ((2, "quivvoPad Settings", "settings"), (3, "About", "about"),
+                                           (4, "quivvoPad - Check For Update", "update-dialog")):
+                    menu_item(app, window, downs)
+                    dialog = app.window_named(title)
+                    shoot(out, shot, dialog)
+                    app.close_window(dialog)
+                    wait_until(lambda d=dialog: d not in app.windows(), 10, what=f"{title} closed")
+        finally:
+            app.stop()
+            profile.remove()
+
+    profile = Profile()
+    app = App(profile)
+    try:
+        splash = app.window_named("Splash Screen")
+        time.sleep(0.3)
+        screenshot(splash, str(out / "splash.png"))
+        print("splash.png")
+    finally:
+        app.stop()
+        profile.remove()
+
+
+def update_check(binary, port, out):
+    os.environ["QUIVVO_UPDATE_BIN"] = binary
+    os.environ["QUIVVO_UPDATE_PORT"] = str(port)
+    import test_update
+    test_update.UPDATE_BINARY = binary
+    test_update.UPDATE_PORT = int(port)
+    server = test_update.UpdateServer(document=b"1.7.0.0\nhttps://www.brambleworth.com/quivvoPad-1.7.0.0.zip\n"
+                                               b"Faster start-up.\nA new dark theme.\n")
+    profile = Profile()
+    profile.write_ini("[Settings]\nStealthMode=1\n\n")
+    app = test_update.TrustingApp(profile, server.certs)
+    try:
+        window = app.main_window()
+        menu_item(app, window, 4)
+        dialog = app.window_named(test_update.DIALOG_TITLE)
+        click(dialog, *test_update.CHECK_LINK)
+        wait_until(lambda: server.requests(), 10, what="the request")
+        time.sleep(1.0)
+        shoot(out, "update-dialog-newer", dialog)
+    finally:
+        app.stop()
+        server.stop()
+        profile.remove()
+
+
+def main():
+    if len(sys.argv) not in (3, 5):
+        print(__doc__, file=sys.stderr)
+        return 2
+    out = pathlib.Path(sys.argv[2])
+    out.mkdir(parents=True, exist_ok=True)
+    main_windows(sys.argv[1], out)
+    if len(sys.argv) == 5:
+        update_check(sys.argv[3], sys.argv[4], out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
