@@ -2,28 +2,14 @@
 // next to nothing, a spinning one a whole core.
 
 #include "activity/uQuivvoForm.h"
+#include "CpuTime.h"
 #include "platform/Platform.h"
 #include "settings/uQuivvoDM.h"
 
+#include <cstdio>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
-
-#include <cstdio>
-
-namespace {
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {

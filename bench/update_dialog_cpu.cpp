@@ -2,31 +2,21 @@
 // indicator turning, then the GET from a local HTTPS server) and during the ten-second simulated installation.
 // Waits that sleep in the event loop cost next to nothing; a spinning wait would cost a whole core.
 
+#include "CpuTime.h"
 #include "LocalHttpsServer.h"
 #include "ui_uUpdate.h"
 #include "update/StatusBar.h"
 #include "update/UpdateFetcher.h"
 #include "update/uUpdate.h"
 
+#include <cstdio>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
-#include <sys/resource.h>
-
-#include <cstdio>
-
 namespace {
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 /** Notes the moment a message box comes up and closes it, without polling for it. */
 class BoxCloser final : public QObject {
@@ -51,8 +41,7 @@ protected:
 
 void report(const char* what, double cpu, double wallSeconds)
 {
-    std::printf("%s: %.3f s wall, %.4f s CPU, %.3f %% of a core\n", what, wallSeconds, cpu,
-                100.0 * cpu / wallSeconds);
+    std::printf("%s: %.3f s wall, %.4f s CPU, %.3f %% of a core\n", what, wallSeconds, cpu, 100.0 * cpu / wallSeconds);
 }
 
 } // namespace
@@ -107,7 +96,6 @@ int main(int argc, char** argv)
     wall.restart();
     before = cpuSeconds();
     dialog.ui().bInstall->click();
-    report("simulated installation (100 steps of 100 ms)", closer.cpuAtBox - before,
-           double(closer.wallAtBox) / 1000.0);
+    report("simulated installation (100 steps of 100 ms)", closer.cpuAtBox - before, double(closer.wallAtBox) / 1000.0);
     return 0;
 }

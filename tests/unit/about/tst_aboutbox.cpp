@@ -3,8 +3,8 @@
 
 #include "about/uAbout.h"
 #include "activity/uQuivvoForm.h"
-#include "FakePlatform.h"
 #include "FakeVersionInfo.h"
+#include "MainWindowServices.h"
 #include "platform/OsDescription.h"
 #include "platform/VersionInfo.h"
 #include "settings/uQuivvoDM.h"
@@ -486,12 +486,8 @@ void TestAboutBox::themeChangeWhileOpen()
 
 void TestAboutBox::menuCommandOpensTheBoxModallyAndFreesIt()
 {
-    TempProfile profile;
-    FakeAutostart autostart;
-    FakeIdleClock idle;
-    FakePointer pointer;
-    Tdm dm(profile, autostart);
-    TquivvoForm form(dm, idle, pointer);
+    MainWindowServices services;
+    TquivvoForm form(services.dm, services.idle, services.pointer);
     form.show();
 
     QPointer<TfAbout> shown;

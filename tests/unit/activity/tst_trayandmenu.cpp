@@ -3,7 +3,7 @@
 #include "activity/ApplicationMinimizer.h"
 #include "activity/TrayIcon.h"
 #include "activity/uQuivvoForm.h"
-#include "FakePlatform.h"
+#include "MainWindowServices.h"
 #include "settings/uQuivvoDM.h"
 
 #include <QMenu>
@@ -16,14 +16,7 @@ using namespace quivvo::test;
 
 namespace {
 
-/** The services a main window needs, all of them stand-ins. */
-struct Services {
-    TempProfile profile;
-    FakeAutostart autostart;
-    FakeIdleClock idle;
-    FakePointer pointer;
-    Tdm dm{profile, autostart};
-};
+using Services = MainWindowServices;
 
 } // namespace
 

@@ -3,8 +3,8 @@
 
 #include "activity/uQuivvoForm.h"
 #include "common/ActivityIndicator.h"
-#include "FakePlatform.h"
 #include "LocalHttpsServer.h"
+#include "MainWindowServices.h"
 #include "MessageBoxWatcher.h"
 #include "settings/uQuivvoDM.h"
 #include "ui_uQuivvoForm.h"
@@ -400,12 +400,8 @@ void TestUpdateDialog::escapeDoesNotClose()
 
 void TestUpdateDialog::menuCommandOpensTheDialogModallyAndFreesIt()
 {
-    TempProfile profile;
-    FakeAutostart autostart;
-    FakeIdleClock idle;
-    FakePointer pointer;
-    Tdm dm(profile, autostart);
-    TquivvoForm form(dm, idle, pointer);
+    MainWindowServices services;
+    TquivvoForm form(services.dm, services.idle, services.pointer);
     form.show();
 
     QPointer<TfUpdate> shown;
