@@ -30,13 +30,15 @@ class Nudge(QuivvoTestCase):
         self.profile.write_ini("[Settings]\nMinutes=1\nPixels=10\n\n")
         start = (700, 500)
         run("xdotool", "mousemove", str(start[0]), str(start[1]))
+        # The first interval counts from the main window's creation, splash screen or not.
+        started = time.monotonic()
         app = self.start()
         window = app.main_window()
-        started = time.monotonic()
 
         # Nobody touches anything: the program's own movement comes one interval after start.
         idle, positions, when = self.watch_for_nudge(app, window, 75)
-        self.assertGreater(when - started, 55)
+        self.assertGreater(when - started, 59.5)
+        self.assertLess(when - started, 63)
         self.assertLess(idle, 1000)
         time.sleep(0.2)
         self.assertEqual(pointer(), start)  # back exactly where it was
