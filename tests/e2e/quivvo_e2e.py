@@ -104,7 +104,8 @@ class App:
     def window_named(self, title, timeout=15, visible=True):
         def find():
             for w in self.windows(visible):
-                if not visible and self.geometry(w)[2] <= 64:
+                geometry = self.geometry(w)
+                if geometry is None or (not visible and geometry[2] <= 64):
                     continue
                 if run("xdotool", "getwindowname", str(w), check=False) == title:
                     return w
@@ -115,7 +116,8 @@ class App:
         """The main window: titled "quivvoPad" like every window Qt makes for us, and 335 x 119."""
         def find():
             for w in self.windows(visible):
-                if self.geometry(w)[2:] == (335, 119) and \
+                geometry = self.geometry(w)
+                if geometry is not None and geometry[2:] == (335, 119) and \
                         run("xdotool", "getwindowname", str(w), check=False) == "quivvoPad":
                     return w
             return None
@@ -124,8 +126,8 @@ class App:
     def tray_icon(self):
         """The notification-area icon's window (a small one embedded in the tray), or None."""
         for w in self.windows():
-            _, _, width, height = self.geometry(w)
-            if width <= 64 and height <= 64:
+            geometry = self.geometry(w)
+            if geometry is not None and geometry[2] <= 64 and geometry[3] <= 64:
                 return w
         return None
 
@@ -136,22 +138,27 @@ class App:
     def popup_menu(self):
         """A visible window of ours that is neither the main window nor the tray icon (the open menu)."""
         for w in self.windows():
-            size = self.geometry(w)[2:]
-            if size != (335, 119) and size[0] > 64:
+            geometry = self.geometry(w)
+            if geometry is not None and geometry[2:] != (335, 119) and geometry[2] > 64 and \
+                    run("xdotool", "getwindowname", str(w), check=False) != "Splash Screen":
                 return w
         return None
 
     def geometry(self, window):
         """(x, y, width, height) of a window's client area on the screen (xdotool's position is off by the
-        frame under a reparenting window manager; xwininfo's absolute position is right)."""
-        out = run("xwininfo", "-id", str(window))
+        frame under a reparenting window manager; xwininfo's absolute position is right), or None for a window
+        that has gone meanwhile (the splash screen closes by itself)."""
+        out = run("xwininfo", "-id", str(window), check=False)
         values = {}
         for line in out.splitlines():
             if ":" in line:
                 key, _, value = line.strip().partition(":")
                 values[key.strip()] = value.strip()
-        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
-                int(values["Width"]), int(values["Height"]))
+        try:
+            return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+                    int(values["Width"]), int(values["Height"]))
+        except KeyError:
+            return None
 
     def close_window(self, window):
         """Closes a window the way the user does: the window manager's close (Alt+F4)."""

@@ -83,6 +83,8 @@ class UnreadableSettings(QuivvoTestCase):
 
 class ActivityLight(QuivvoTestCase):
     def test_user_input_turns_the_light_green_and_restarts_the_stopwatch(self):
+        # No splash screen, so that the stopwatch still shows 00:00:00 when the window appears.
+        self.profile.write_ini("[Settings]\nStealthMode=1\n\n")
         app = self.start()
         window = app.main_window()
         zero = region(window, *IDLE_LABEL)  # shows 00:00:00 just after start

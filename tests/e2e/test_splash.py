@@ -22,9 +22,9 @@ class Splash(QuivvoTestCase):
         """(window, title, size) of every visible window of ours that is not Qt's small helper window."""
         found = []
         for w in app.windows():
-            size = app.geometry(w)[2:]
-            if size[0] > 64:
-                found.append((w, run("xdotool", "getwindowname", str(w), check=False), size))
+            geometry = app.geometry(w)
+            if geometry is not None and geometry[2] > 64:
+                found.append((w, run("xdotool", "getwindowname", str(w), check=False), geometry[2:]))
         return found
 
     def test_the_splash_comes_first_alone_and_the_main_window_after_it(self):
