@@ -1,7 +1,8 @@
 # Warnings and sanitizers shared by every target of ours.
 add_library(quivvo_compile_options INTERFACE)
 target_compile_options(quivvo_compile_options INTERFACE
-    $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor>
+    $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wshadow>
+    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU,Clang>>:-Wnon-virtual-dtor>
     $<$<AND:$<BOOL:${QUIVVO_WERROR}>,$<CXX_COMPILER_ID:GNU,Clang>>:-Werror>)
 target_compile_definitions(quivvo_compile_options INTERFACE QT_NO_CONTEXTLESS_CONNECT QT_NO_KEYWORDS)
 if(QUIVVO_SANITIZE)

@@ -8,6 +8,7 @@
 #include "common/PumpDelay.h"
 #include "platform/IdleClock.h"
 #include "platform/PointerInjector.h"
+#include "SampleTrace.h"
 #include "settings/FormState.h"
 #include "settings/uQuivvoDM.h"
 #include "settings_dialog/uQuivvoSettings.h"
@@ -20,6 +21,7 @@
 #include <limits>
 #include <QCloseEvent>
 #include <QLocale>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -139,11 +141,13 @@ int TquivvoForm::moveIntervalFor(int minutes)
 
 void TquivvoForm::tmrIdleTimer()
 {
-    const IdleSample result = m_monitor.sample(m_idleClock.idleMilliseconds());
+    const std::uint32_t idle = m_idleClock.idleMilliseconds();
+    const IdleSample result = m_monitor.sample(idle);
     m_ui->Status->setColour(result.light == StatusColour::Green ? lightGreen : lightRed);
     if (result.restartStopwatch) {
         sw.restart();
     }
+    traceSample(idle, result.light == StatusColour::Green, sw.elapsedMilliseconds());
     // Nobody sees the labels of a window that is hidden in the tray or minimized: they are brought up to
     // date when it comes back, which saves a background utility most of its work between two samples.
     if (isVisible() && !isMinimized()) {
@@ -151,6 +155,19 @@ void TquivvoForm::tmrIdleTimer()
     } else {
         m_clockStale = true;
     }
+}
+
+void TquivvoForm::showDesktopNotice(const QString& text)
+{
+    auto* notice = new QLabel(text, this);
+    notice->setObjectName(QStringLiteral("lblNotice"));
+    notice->setWordWrap(true);
+    constexpr int margin = 8;
+    const int top = height();
+    const int width = this->width() - 2 * margin;
+    notice->setGeometry(margin, top, width, notice->heightForWidth(width));
+    notice->show();
+    setFixedSize(this->width(), top + notice->height() + margin);
 }
 
 void TquivvoForm::showClock()

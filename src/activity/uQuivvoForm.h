@@ -76,6 +76,9 @@ public:
     const ActivityMonitor& monitor() const { return m_monitor; }
     int MouseMovePixels() const { return m_mouseMovePixels; }
 
+    /** Shows, below the clock, a sentence about what this desktop does not allow; the window grows to fit it. */
+    void showDesktopNotice(const QString& text);
+
     /** The timer interval for a number of minutes: none at all for 0 or less, capped at the timer's maximum. */
     static int moveIntervalFor(int minutes);
 

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <memory>
 #include <QIcon>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <vector>
 
 namespace quivvo {
 
@@ -22,12 +24,28 @@ int startAndRun()
     ThemeManager::instance().TrySetStyle(QStringLiteral("Windows11 White Smoke"), true);
 
     auto services = platform::createPlatform(QGuiApplication::platformName().toStdString());
+    std::fprintf(stderr, "quivvoPad: desktop backend: %s\n", services->backendName.c_str());
+    if (!services->notice.empty()) {
+        std::fprintf(stderr, "quivvoPad: %s\n", services->notice.c_str());
+    }
+    // Desktop connections that tell of changes (the compositor's idle notifications, portal replies) are
+    // heard as the news arrives, not when the next sample happens to ask.
+    std::vector<std::unique_ptr<QSocketNotifier>> eventNotifiers;
+    for (const auto& source : services->eventSources) {
+        auto notifier = std::make_unique<QSocketNotifier>(source->descriptor(), QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
+                         [source = source.get()] { source->dispatch(); });
+        eventNotifiers.push_back(std::move(notifier));
+    }
 
     Tdm dataModule(*services->appDataFolder, *services->autostart);
     dm = &dataModule;
 
     TquivvoForm mainWindow(dataModule, *services->idleClock, *services->pointer);
     quivvoForm = &mainWindow;
+    if (!services->notice.empty()) {
+        mainWindow.showDesktopNotice(QString::fromStdString(services->notice));
+    }
 
     // The main window's timers already run while the splash shows: its first nudge counts from its creation.
     if (!dataModule.StealthMode()) {

@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include "dummy/DummyBackend.h"
+#include "wayland/WaylandBackend.h"
 #include "x11/X11Backend.h"
 #include "xdg/XdgAppDataFolder.h"
 #include "xdg/XdgAutostartEntry.h"
@@ -24,6 +25,10 @@ std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
     auto platform = std::make_unique<Platform>();
     platform->appDataFolder = std::make_unique<XdgAppDataFolder>();
     platform->autostart = std::make_unique<XdgAutostartEntry>(*platform->appDataFolder);
+    const bool onWayland = guiPlatformName.starts_with("wayland");
+    if ((onWayland || guiPlatformName == "xcb") && isSet("WAYLAND_DISPLAY") && addWaylandServices(*platform)) {
+        return platform;
+    }
     if (guiPlatformName == "xcb") {
         if (auto connection = X11Connection::open()) {
             platform->idleClock = std::make_unique<X11IdleClock>(connection);

@@ -2,12 +2,15 @@
 
 #include "AppDataFolder.h"
 #include "AutostartEntry.h"
+#include "EventSource.h"
 #include "IdleClock.h"
+#include "IdleInhibitor.h"
 #include "PointerInjector.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quivvo::platform {
 
@@ -17,13 +20,21 @@ struct Platform {
     std::unique_ptr<PointerInjector> pointer;
     std::unique_ptr<AppDataFolder> appDataFolder;
     std::unique_ptr<AutostartEntry> autostart;
-    /** Which backend serves input: "x11" or "dummy". */
+    /** Which backend serves input: "x11", "gnome", "portal", "wlroots", "kwin", "inhibit-only" or "dummy". */
     std::string backendName;
+    /** Connections whose events the program's event loop must hand to dispatch() as they arrive. */
+    std::vector<std::shared_ptr<EventSource>> eventSources;
+    /** Holds the session awake where the pointer cannot be moved; empty elsewhere. */
+    std::unique_ptr<IdleInhibitor> inhibitor;
+    /** A sentence for the user when the desktop lets no program move the pointer; empty otherwise. */
+    std::string notice;
 };
 
 /**
- * Builds the services for the given GUI platform name ("xcb" selects X11; anything else, the offscreen
- * platform of the unit tests among them, the dummy backend). Falls back to dummy when X11 cannot be opened.
+ * Builds the services for the given GUI platform name. In a Wayland session ("wayland", or "xcb" on XWayland,
+ * whose XTest input the compositor's idle tracking never sees) the first Wayland backend the session offers
+ * wins; "xcb" elsewhere selects X11; anything else, the offscreen platform of the unit tests among them, the
+ * dummy backend. Falls back to dummy when no display connection can be opened.
  */
 std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName);
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "../IdleClock.h"
+#include "../PointerInjector.h"
+
+#include <memory>
+
+namespace quivvo::platform {
+
+class SessionBus;
+
+/** GNOME's idle time, exactly as Mutter keeps it (org.gnome.Mutter.IdleMonitor, GetIdletime on Core). */
+class MutterIdleClock final : public IdleClock {
+public:
+    /** A clock on Mutter's idle monitor; null when the session bus has none. */
+    static std::unique_ptr<MutterIdleClock> create(std::shared_ptr<SessionBus> bus);
+    std::uint32_t idleMilliseconds() override;
+    std::uint32_t tickCount() override;
+
+private:
+    explicit MutterIdleClock(std::shared_ptr<SessionBus> bus);
+    std::shared_ptr<SessionBus> m_bus;
+    std::uint32_t m_start;
+};
+
+/**
+ * Relative motion through a remote-desktop session of Mutter (org.gnome.Mutter.RemoteDesktop), which Mutter
+ * counts as the user's input. The session lives as long as the bus connection that made it.
+ */
+class MutterRemoteDesktopPointer final : public PointerInjector {
+public:
+    /** A pointer on a started session; null when Mutter offers no remote desktop or refuses one. */
+    static std::unique_ptr<MutterRemoteDesktopPointer> create(std::shared_ptr<SessionBus> bus);
+    ~MutterRemoteDesktopPointer() override;
+    void moveBy(int dx, int dy) override;
+    /** Wayland keeps the pointer's position from programs: always nothing. */
+    std::optional<PointerPosition> position() override;
+    void moveTo(PointerPosition where) override;
+
+private:
+    explicit MutterRemoteDesktopPointer(std::shared_ptr<SessionBus> bus);
+    std::shared_ptr<SessionBus> m_bus;
+};
+
+} // namespace quivvo::platform

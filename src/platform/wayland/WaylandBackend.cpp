@@ -1,0 +1,88 @@
+#include "WaylandBackend.h"
+
+#include "../Platform.h"
+#include "../dummy/DummyBackend.h"
+#include "FakeInput.h"
+#include "IdleInhibitors.h"
+#include "MutterBackend.h"
+#include "NotifyIdleClock.h"
+#include "PortalPointer.h"
+#include "SessionBus.h"
+#include "VirtualPointer.h"
+#include "WaylandConnection.h"
+
+namespace quivvo::platform {
+
+namespace {
+
+/** Where the portal's restore token is kept between starts, beside the settings file. */
+std::string portalTokenFile(AppDataFolder& folder)
+{
+    const std::string roaming = folder.roamingPath();
+    return roaming.empty() ? std::string() : roaming + "/Brambleworth/quivvoPad/portal-restore-token";
+}
+
+} // namespace
+
+bool addWaylandServices(Platform& platform)
+{
+    auto connection = WaylandConnection::open();
+    if (!connection) {
+        return false;
+    }
+    platform.eventSources.push_back(connection);
+    auto bus = SessionBus::open();
+
+    // The compositor's own idle time: Mutter keeps an exact one, the others only say "idle after T".
+    std::unique_ptr<IdleClock> idleClock;
+    if (bus) {
+        idleClock = MutterIdleClock::create(bus);
+    }
+    if (!idleClock) {
+        idleClock = NotifyIdleClock::create(connection);
+    }
+
+    if (bus) {
+        if (auto pointer = MutterRemoteDesktopPointer::create(bus)) {
+            platform.pointer = std::move(pointer);
+            platform.backendName = "gnome";
+        }
+    }
+    if (!platform.pointer) {
+        if (auto pointer = VirtualPointerInjector::create(connection)) {
+            platform.pointer = std::move(pointer);
+            platform.backendName = "wlroots";
+        }
+    }
+    if (!platform.pointer) {
+        if (auto pointer = FakeInputPointerInjector::create(connection)) {
+            platform.pointer = std::move(pointer);
+            platform.backendName = "kwin";
+        }
+    }
+    if (!platform.pointer && bus) {
+        if (auto pointer = PortalPointerInjector::create(bus, portalTokenFile(*platform.appDataFolder))) {
+            platform.pointer = std::move(pointer);
+            platform.backendName = "portal";
+        }
+    }
+    if (!platform.pointer) {
+        // Nothing moves the pointer here. The session can still be kept awake, though other programs that
+        // watch the user's input (chat presence, say) will see nobody.
+        if (bus) {
+            platform.inhibitor = ScreenSaverInhibitor::create(bus);
+        }
+        platform.pointer = std::make_unique<DummyPointerInjector>();
+        platform.backendName = "inhibit-only";
+        platform.notice = "This desktop lets no program move the pointer, so quivvoPad keeps the session awake "
+                          "by inhibiting idleness instead; other programs' presence indicators may still go "
+                          "\"away\".";
+    }
+    if (bus) {
+        platform.eventSources.push_back(bus);
+    }
+    platform.idleClock = idleClock ? std::move(idleClock) : std::make_unique<DummyIdleClock>();
+    return true;
+}
+
+} // namespace quivvo::platform

@@ -1,0 +1,153 @@
+"""Runs the real quivvoPad on headless Wayland compositors that the tests start and stop themselves.
+
+The compositors (Mutter, sway, KWin) each get a private session bus and a private runtime folder, so nothing
+of the machine's own desktop is touched. The program comes from QUIVVO_TRACE_BIN: the test build that writes a
+line per activity sample ("quivvoPad-sample: idle=... light=... stopwatch=...") to standard error.
+"""
+
+import os
+import pwd
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import threading
+import time
+
+from quivvo_e2e import Profile, wait_until
+
+BINARY = os.environ.get("QUIVVO_TRACE_BIN", "")
+TEST_USER = "quivvo-e2e"
+BACKEND_LINE = re.compile(r"^quivvoPad: desktop backend: (\S+)$")
+SAMPLE_LINE = re.compile(r"^quivvoPad-sample: idle=(\d+) light=(red|green) stopwatch=(-?\d+)$")
+
+
+def unprivileged_user():
+    """The uid and gid of a system user for compositors that refuse to run as root (sway), made on first use."""
+    try:
+        entry = pwd.getpwnam(TEST_USER)
+    except KeyError:
+        subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", TEST_USER],
+                       check=True)
+        entry = pwd.getpwnam(TEST_USER)
+    return entry.pw_uid, entry.pw_gid
+
+
+class RuntimeDir:
+    """A private XDG_RUNTIME_DIR (mode 0700), owned by the user the compositor runs as."""
+
+    def __init__(self, uid=None, gid=None):
+        self.path = tempfile.mkdtemp(prefix="quivvo-wl-")
+        os.chmod(self.path, 0o700)
+        if uid is not None:
+            os.chown(self.path, uid, gid)
+
+    def remove(self):
+        shutil.rmtree(self.path, ignore_errors=True)
+
+
+class SessionBus:
+    """A private D-Bus session bus; its address is in .address."""
+
+    def __init__(self, runtime_dir, uid=None, gid=None):
+        self.socket = os.path.join(runtime_dir, "bus")
+        self.address = f"unix:path={self.socket}"
+        self.process = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address={self.address}"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, user=uid, group=gid)
+        wait_until(lambda: os.path.exists(self.socket), 10, what="the private session bus")
+
+    def stop(self):
+        stop_process(self.process)
+
+
+def stop_process(process, timeout=10):
+    """Ends a process politely, then firmly; never leaves it behind."""
+    if process.poll() is not None:
+        return
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+class WaylandApp:
+    """One quivvoPad process on a Wayland compositor, with its standard error read as it comes."""
+
+    def __init__(self, profile, environment, user=None, group=None, binary=None):
+        env = profile.environment(QT_QPA_PLATFORM="wayland", **environment)
+        env.pop("DISPLAY", None)
+        self.lines = []
+        self._lock = threading.Lock()
+        self.process = subprocess.Popen([binary or BINARY], env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, text=True, user=user, group=group)
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        for line in self.process.stderr:
+            with self._lock:
+                self.lines.append(line.rstrip("\n"))
+
+    def output(self):
+        with self._lock:
+            return list(self.lines)
+
+    def wait_for_line(self, pattern, timeout=20, start=0):
+        """The match of the first line from index start on that matches the pattern."""
+        regex = re.compile(pattern)
+
+        def find():
+            for line in self.output()[start:]:
+                match = regex.search(line)
+                if match:
+                    return match
+            if self.process.poll() is not None:
+                raise AssertionError(f"quivvoPad ended with {self.process.returncode}:\n" + "\n".join(self.output()))
+            return None
+        return wait_until(find, timeout, interval=0.05, what=f"a line matching {pattern!r}")
+
+    def backend(self, timeout=20):
+        """The desktop backend the program chose, from its one log line."""
+        return self.wait_for_line(BACKEND_LINE.pattern, timeout).group(1)
+
+    def samples(self, start=0):
+        """The activity samples reported so far: (arrival index, idle ms, light, stopwatch ms)."""
+        found = []
+        for index, line in enumerate(self.output()):
+            if index < start:
+                continue
+            match = SAMPLE_LINE.match(line)
+            if match:
+                found.append((index, int(match.group(1)), match.group(2), int(match.group(3))))
+        return found
+
+    def wait(self, timeout=15):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            raise AssertionError(f"quivvoPad still running {timeout} s after it was told to end")
+
+    def stop(self):
+        stop_process(self.process, timeout=5)
+
+
+class WaylandProfile(Profile):
+    """A throw-away HOME and XDG_CONFIG_HOME that the given user can write (sway runs the program unprivileged)."""
+
+    def __init__(self, uid=None, gid=None):
+        super().__init__()
+        os.chmod(self.home, 0o755)
+        if uid is not None:
+            for folder, _, files in os.walk(self.home):
+                os.chown(folder, uid, gid)
+                for name in files:
+                    os.chown(os.path.join(folder, name), uid, gid)
+
+
+def monotonic_ms():
+    return int(time.monotonic() * 1000)
