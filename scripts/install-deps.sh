@@ -7,6 +7,7 @@ build_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins
     libx11-dev libxss-dev libxtst-dev
+    libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libsystemd-dev qt6-wayland
     fonts-dejavu-core
 )
 # cpack's DEB generator: dpkg-shlibdeps computes the library dependencies of the files file(1) calls ELF.
@@ -15,6 +16,7 @@ test_packages=(
     xvfb xauth x11-utils x11-xserver-utils openbox trayer xdotool xprintidle imagemagick
     python3 openssl desktop-file-utils procps
     lintian appstream man-db
+    dbus-daemon mutter sway swayidle grim wtype kwin-wayland weston python3-dbus python3-gi libglib2.0-bin
 )
 
 wanted=("${build_packages[@]}")
