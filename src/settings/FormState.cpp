@@ -19,6 +19,12 @@ const QString leftKey = QStringLiteral("Left");
 const QString topKey = QStringLiteral("Top");
 const QString savedKey = QStringLiteral("Saved");
 
+/** Wayland keeps window positions to the compositor: a program can neither read nor choose its own. */
+bool positionsAreOurs()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace
 
 FormState::FormState(QWidget* window, IniStore& store, QString section)
@@ -42,10 +48,13 @@ FormState::FormState(QWidget* window, IniStore& store, QString section)
 void FormState::saveState()
 {
     const bool maximized = m_window->isMaximized();
-    const QPoint normal = normalPosition();
     m_store.writeBool(m_section, maximizedKey, maximized);
-    m_store.writeInteger(m_section, leftKey, normal.x());
-    m_store.writeInteger(m_section, topKey, normal.y());
+    // Where the position is not ours to know, the one saved in another session stays for the next such session.
+    if (positionsAreOurs()) {
+        const QPoint normal = normalPosition();
+        m_store.writeInteger(m_section, leftKey, normal.x());
+        m_store.writeInteger(m_section, topKey, normal.y());
+    }
     m_store.writeBool(m_section, savedKey, true);
 }
 
@@ -54,10 +63,12 @@ void FormState::restoreState()
     const bool wasMaximized = m_window->isMaximized();
     const QPoint topLeft = storedPosition();
     // The position is the normal one: a maximized window keeps its state and comes back to it when restored.
-    if (wasMaximized) {
-        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
+    if (positionsAreOurs()) {
+        if (wasMaximized) {
+            m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
+        }
+        moveFrameTo(topLeft);
     }
-    moveFrameTo(topLeft);
     const bool storedMaximized = m_store.readBool(m_section, maximizedKey, false);
     if (wasMaximized || storedMaximized) {
         m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized);
@@ -76,6 +87,9 @@ QPoint FormState::normalPosition() const
 
 void FormState::placeBeforeFirstShow()
 {
+    if (!positionsAreOurs()) {
+        return;
+    }
     if (m_centreAtFirstShow) {
         m_window->move(centredPosition());
         return;
@@ -130,7 +144,7 @@ bool FormState::eventFilter(QObject* watched, QEvent* event)
         runHandler([this] {
             if (!m_shownOnce) {
                 m_shownOnce = true;
-                if (m_centreAtFirstShow) {
+                if (m_centreAtFirstShow && positionsAreOurs()) {
                     moveFrameTo(centredPosition());
                 }
             }

@@ -14,7 +14,8 @@ class IniStore;
  * Remembers a fixed-size window's placement in one section of the configuration file ("Maximized", "Left",
  * "Top", "Saved"). Created with its window, before the window is first shown: unless a placement has been
  * saved, the window is centred on its screen when first shown. Every show restores the placement and every
- * close saves it; the window's owner may also call saveState() and restoreState() directly.
+ * close saves it; the window's owner may also call saveState() and restoreState() directly. On Wayland, where the
+ * compositor alone places windows, only the maximized state is restored and saved; the stored position stays.
  */
 class FormState final : public QObject {
     Q_OBJECT

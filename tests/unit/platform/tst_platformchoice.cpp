@@ -1,0 +1,50 @@
+// Which backend the program gets for a GUI platform and the session it runs in, where no desktop answers.
+
+#include "platform/Platform.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPlatformChoice : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void withoutDesktop_data()
+    {
+        QTest::addColumn<QString>("guiPlatform");
+        QTest::addColumn<QString>("waylandDisplay");
+        QTest::addColumn<QString>("display");
+
+        // Unit tests run offscreen inside whatever session the developer has: never a real backend there.
+        QTest::newRow("offscreen in a Wayland session") << "offscreen" << "wayland-0" << "";
+        QTest::newRow("offscreen in an X session") << "offscreen" << "" << ":0";
+        // A compositor or X server that does not answer leaves the dummy, not a crash and not a hang.
+        QTest::newRow("wayland, compositor gone") << "wayland" << "quivvo-no-such-compositor" << "";
+        QTest::newRow("xcb, compositor and X server gone") << "xcb" << "quivvo-no-such-compositor" << ":97";
+        QTest::newRow("xcb without any display") << "xcb" << "" << "";
+    }
+
+    void withoutDesktop()
+    {
+        QFETCH(QString, guiPlatform);
+        QFETCH(QString, waylandDisplay);
+        QFETCH(QString, display);
+        QTemporaryDir runtime; // no sockets in it
+        QVERIFY(runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        qputenv("WAYLAND_DISPLAY", waylandDisplay.toUtf8());
+        qputenv("DISPLAY", display.toUtf8());
+
+        const auto platform = quivvo::platform::createPlatform(guiPlatform.toStdString());
+        QCOMPARE(QString::fromStdString(platform->backendName), QStringLiteral("dummy"));
+        QVERIFY(platform->idleClock);
+        QVERIFY(platform->pointer);
+        QVERIFY(platform->appDataFolder);
+        QVERIFY(platform->autostart);
+        QVERIFY(platform->eventSources.empty());
+        QVERIFY(platform->notice.empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlatformChoice)
+#include "tst_platformchoice.moc"
