@@ -78,6 +78,7 @@ private Q_SLOTS:
     void pointerEndsWhereItBegan_data();
     void pointerEndsWhereItBegan();
     void handlersRunInsideTheWait();
+    void desktopNoticeGrowsTheWindow();
     void waitSurvivesTheTickWrap();
 };
 
@@ -267,10 +268,14 @@ void TestMainWindow::pointerEndsWhereItBegan_data()
     QTest::addColumn<int>("y");
     QTest::addColumn<int>("acceleration");
     QTest::addColumn<bool>("putBack");
-    QTest::newRow("mid-screen, no acceleration") << 400 << 300 << 1 << false;
-    QTest::newRow("top-left corner: way out clamped") << 0 << 0 << 1 << true;
-    QTest::newRow("near the top edge") << 500 << 4 << 1 << true;
-    QTest::newRow("accelerated near the left edge") << 15 << 300 << 2 << true;
+    QTest::addColumn<bool>("positionKnown");
+    QTest::newRow("mid-screen, no acceleration") << 400 << 300 << 1 << false << true;
+    QTest::newRow("top-left corner: way out clamped") << 0 << 0 << 1 << true << true;
+    QTest::newRow("near the top edge") << 500 << 4 << 1 << true << true;
+    QTest::newRow("accelerated near the left edge") << 15 << 300 << 2 << true << true;
+    // Where the system keeps the position to itself the movements are all there is; nothing is put back.
+    QTest::newRow("position unknown, mid-screen") << 400 << 300 << 1 << false << false;
+    QTest::newRow("position unknown, at an edge") << 0 << 0 << 1 << false << false;
 }
 
 void TestMainWindow::pointerEndsWhereItBegan()
@@ -279,12 +284,16 @@ void TestMainWindow::pointerEndsWhereItBegan()
     QFETCH(int, y);
     QFETCH(int, acceleration);
     QFETCH(bool, putBack);
+    QFETCH(bool, positionKnown);
     Fixture f;
     f.pointer.at = {x, y};
     f.pointer.acceleration = acceleration;
+    f.pointer.positionKnown = positionKnown;
     f.form->MoveMouse();
     QCOMPARE(f.pointer.moves.size(), 2); // both relative movements are still made: they are the input
-    QCOMPARE(f.pointer.at, (platform::PointerPosition{x, y}));
+    if (positionKnown) {
+        QCOMPARE(f.pointer.at, (platform::PointerPosition{x, y}));
+    }
     QCOMPARE(f.pointer.warps.isEmpty(), !putBack);
 }
 
@@ -301,6 +310,26 @@ void TestMainWindow::handlersRunInsideTheWait()
     QCOMPARE(movesSeen, 1); // between the two movements
     QVERIFY(!idleTimerRunning);
     QVERIFY(f.form->tmrIdle()->isActive());
+}
+
+void TestMainWindow::desktopNoticeGrowsTheWindow()
+{
+    Fixture f;
+    const QString text = QStringLiteral("This desktop lets no program move the pointer, so the session is kept "
+                                        "awake another way; other programs may still see nobody at the keyboard.");
+    f.form->showDesktopNotice(text);
+    auto* notice = f.form->findChild<QLabel*>(QStringLiteral("lblNotice"));
+    QVERIFY(notice != nullptr);
+    QCOMPARE(notice->text(), text);
+    QVERIFY(notice->isVisible());
+    QCOMPARE(f.form->width(), 335);
+    QVERIFY(f.form->height() > 119);
+    // All of it readable: below the clock, inside the window, tall enough for its wrapped lines.
+    QVERIFY(notice->geometry().top() >= 119);
+    QVERIFY(f.form->rect().contains(notice->geometry()));
+    QVERIFY(notice->height() >= notice->heightForWidth(notice->width()));
+    QVERIFY(notice->height() > notice->fontMetrics().height()); // wrapped, not cut off on one line
+    QCOMPARE(f.form->minimumSize(), f.form->maximumSize()); // still a fixed size
 }
 
 void TestMainWindow::waitSurvivesTheTickWrap()

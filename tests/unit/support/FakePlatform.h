@@ -45,6 +45,7 @@ public:
     int height = 800;
     int acceleration = 1; ///< relative movements are multiplied by this, as pointer acceleration would
     platform::PointerPosition at{400, 300};
+    bool positionKnown = true; ///< false as on Wayland, which keeps the pointer's position from programs
     QList<Move> moves;
     QList<platform::PointerPosition> warps;
 
@@ -56,7 +57,10 @@ public:
         at.x = std::clamp(at.x + dx * acceleration, 0, width - 1);
         at.y = std::clamp(at.y + dy * acceleration, 0, height - 1);
     }
-    std::optional<platform::PointerPosition> position() override { return at; }
+    std::optional<platform::PointerPosition> position() override
+    {
+        return positionKnown ? std::optional(at) : std::nullopt;
+    }
     void moveTo(platform::PointerPosition where) override
     {
         warps.append(where);
