@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QWidget>
 
@@ -77,6 +78,13 @@ void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
     switch (reason) {
     case QSystemTrayIcon::DoubleClick:
         RestoreApp(true);
+        break;
+    case QSystemTrayIcon::Trigger:
+        // A Wayland notification area speaks StatusNotifierItem, which knows no double-click: its one click
+        // is the only way back to the window besides the menu.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            RestoreApp(true);
+        }
         break;
     case QSystemTrayIcon::Context:
         // The owner comes to the foreground first, so the menu closes when the user clicks elsewhere.
