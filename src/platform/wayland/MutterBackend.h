@@ -4,6 +4,9 @@
 #include "../PointerInjector.h"
 
 #include <memory>
+#include <string>
+
+struct sd_bus_slot;
 
 namespace quivvo::platform {
 
@@ -19,8 +22,11 @@ public:
 
 private:
     explicit MutterIdleClock(std::shared_ptr<SessionBus> bus);
+    /** Reads Mutter's idle time in milliseconds; false when Mutter does not answer. */
+    bool readIdletime(std::uint64_t& milliseconds);
     std::shared_ptr<SessionBus> m_bus;
-    std::uint32_t m_start;
+    std::uint32_t m_lastReading = 0;
+    std::uint32_t m_lastReadingTick;
 };
 
 /**
@@ -32,6 +38,8 @@ public:
     /** A pointer on a started session; null when Mutter offers no remote desktop or refuses one. */
     static std::unique_ptr<MutterRemoteDesktopPointer> create(std::shared_ptr<SessionBus> bus);
     ~MutterRemoteDesktopPointer() override;
+    MutterRemoteDesktopPointer(const MutterRemoteDesktopPointer&) = delete;
+    MutterRemoteDesktopPointer& operator=(const MutterRemoteDesktopPointer&) = delete;
     void moveBy(int dx, int dy) override;
     /** Wayland keeps the pointer's position from programs: always nothing. */
     std::optional<PointerPosition> position() override;
@@ -39,7 +47,15 @@ public:
 
 private:
     explicit MutterRemoteDesktopPointer(std::shared_ptr<SessionBus> bus);
+    /** Creates and starts a fresh session in place of any earlier one; false when Mutter refuses. */
+    bool openSession();
+    void dropSession();
+    enum class Motion { Delivered, SessionGone, Failed };
+    Motion notifyMotion(int dx, int dy);
     std::shared_ptr<SessionBus> m_bus;
+    std::string m_sessionPath;
+    sd_bus_slot* m_closedMatch = nullptr;
+    bool m_closed = true;
 };
 
 } // namespace quivvo::platform
