@@ -71,12 +71,20 @@ bool addWaylandServices(Platform& platform)
         // watch the user's input (chat presence, say) will see nobody.
         if (bus) {
             platform.inhibitor = ScreenSaverInhibitor::create(bus);
+            if (!platform.inhibitor) {
+                platform.inhibitor = PortalIdleInhibitor::create(bus);
+            }
         }
         platform.pointer = std::make_unique<DummyPointerInjector>();
         platform.backendName = "inhibit-only";
-        platform.notice = "This desktop lets no program move the pointer, so quivvoPad keeps the session awake "
-                          "by inhibiting idleness instead; other programs' presence indicators may still go "
-                          "\"away\".";
+        if (platform.inhibitor) {
+            platform.notice = "This desktop lets no program move the pointer, so quivvoPad keeps the session awake "
+                              "by inhibiting idleness instead; other programs' presence indicators may still go "
+                              "\"away\".";
+        } else {
+            platform.notice = "This desktop lets no program move the pointer or hold off idleness, so quivvoPad "
+                              "cannot keep the session awake here; it only shows how long you have been idle.";
+        }
     }
     if (bus) {
         platform.eventSources.push_back(bus);
