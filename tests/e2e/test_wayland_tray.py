@@ -7,7 +7,7 @@ import threading
 import unittest
 
 from quivvo_e2e import wait_until
-from wayland_e2e import RuntimeDir, SessionBus, WaylandApp, WaylandProfile, BINARY, stop_process
+from wayland_e2e import BINARY, RuntimeDir, SessionBus, WaylandApp, WaylandProfile, Weston, stop_process
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Debian's own interpreter: python3-dbus and python3-gi are installed for it, whichever python3 runs the tests.
@@ -45,17 +45,11 @@ class TrayOnWayland(unittest.TestCase):
         self.addCleanup(self.runtime.remove)
         self.bus = SessionBus(self.runtime.path)
         self.addCleanup(self.bus.stop)
-        env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime.path)
-        env.pop("DISPLAY", None)
-        self.weston = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={SOCKET}",
-                                        "--idle-time=0"], env=env, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
-        self.addCleanup(stop_process, self.weston)
-        wait_until(lambda: os.path.exists(os.path.join(self.runtime.path, SOCKET)), 20, what="Weston's socket")
+        weston = Weston(self.runtime.path, socket=SOCKET)
+        self.addCleanup(weston.stop)
         self.profile = WaylandProfile()
         self.addCleanup(self.profile.remove)
-        self.environment = dict(WAYLAND_DISPLAY=SOCKET, XDG_RUNTIME_DIR=self.runtime.path,
-                                DBUS_SESSION_BUS_ADDRESS=self.bus.address)
+        self.environment = dict(weston.environment(), DBUS_SESSION_BUS_ADDRESS=self.bus.address)
 
     def start_host(self):
         host = subprocess.Popen([SYSTEM_PYTHON, os.path.join(HERE, "fake_status_notifier.py")],

@@ -53,9 +53,10 @@ class SessionBus:
     def __init__(self, runtime_dir, uid=None, gid=None):
         self.socket = os.path.join(runtime_dir, "bus")
         self.address = f"unix:path={self.socket}"
+        groups = {} if uid is None else {"extra_groups": []}
         self.process = subprocess.Popen(
             ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address={self.address}"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, user=uid, group=gid)
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, user=uid, group=gid, **groups)
         wait_until(lambda: os.path.exists(self.socket), 10, what="the private session bus")
 
     def stop(self):
@@ -82,8 +83,10 @@ class WaylandApp:
         env.pop("DISPLAY", None)
         self.lines = []
         self._lock = threading.Lock()
+        # A program started as another user keeps none of the test's supplementary groups.
+        groups = {} if user is None else {"extra_groups": []}
         self.process = subprocess.Popen([binary or BINARY], env=env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.PIPE, text=True, user=user, group=group)
+                                        stderr=subprocess.PIPE, text=True, user=user, group=group, **groups)
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
 
@@ -131,9 +134,18 @@ class WaylandApp:
         except subprocess.TimeoutExpired:
             self.process.kill()
             raise AssertionError(f"quivvoPad still running {timeout} s after it was told to end")
+        finally:
+            self._close()
 
     def stop(self):
         stop_process(self.process, timeout=5)
+        self._close()
+
+    def _close(self):
+        """Lets the reader finish what the ended process wrote, then lets go of the pipe."""
+        if self.process.poll() is not None:
+            self._reader.join(5)
+            self.process.stderr.close()
 
 
 class WaylandProfile(Profile):
@@ -151,3 +163,54 @@ class WaylandProfile(Profile):
 
 def monotonic_ms():
     return int(time.monotonic() * 1000)
+
+
+class Weston:
+    """A headless Weston (optionally with XWayland) on a private runtime folder; it never goes idle by itself.
+
+    Weston offers neither the wlroots virtual pointer nor KWin's fake input: nothing can move its pointer."""
+
+    def __init__(self, runtime_dir, socket="wayland-quivvo", xwayland=False):
+        self.runtime_dir = runtime_dir
+        self.socket = socket
+        self.log = os.path.join(runtime_dir, "weston.log")
+        args = ["weston", "--backend=headless-backend.so", f"--socket={socket}", "--idle-time=0", "--no-config",
+                f"--log={self.log}"]
+        if xwayland:
+            args.append("--xwayland")
+        env = dict(os.environ, XDG_RUNTIME_DIR=runtime_dir)
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        started = time.monotonic()
+        self.process = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_until(lambda: os.path.exists(os.path.join(runtime_dir, socket)) or self.process.poll() is not None,
+                       20, what="Weston's socket")
+            if self.process.poll() is not None:
+                raise AssertionError(f"Weston ended at start-up with {self.process.returncode}:\n{self.log_text()}")
+            self.display = wait_until(self._x_display, 20, what="Weston's X server") if xwayland else None
+        except BaseException:
+            self.stop()
+            raise
+        self.start_seconds = time.monotonic() - started
+
+    def _x_display(self):
+        match = re.search(r"xserver listening on display (:\d+)", self.log_text())
+        return match.group(1) if match else None
+
+    def log_text(self):
+        try:
+            with open(self.log, errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def environment(self):
+        """What a client of this compositor needs in its environment."""
+        env = {"XDG_RUNTIME_DIR": self.runtime_dir, "WAYLAND_DISPLAY": self.socket}
+        if self.display:
+            env["DISPLAY"] = self.display
+        return env
+
+    def stop(self):
+        stop_process(self.process)
