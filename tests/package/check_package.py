@@ -173,7 +173,7 @@ def check_extracted(args, deb, root):
             key, sep, value = line.rstrip("\n").partition("=")
             if sep and not key.startswith("["):
                 entry[key] = value
-    for key, wanted in (("Name", "quivvoPad"), ("Exec", "quivvoPad"), ("Icon", "quivvoPad"),
+    for key, wanted in (("Name", "quivvoPad"), ("Exec", "/usr/bin/quivvoPad"), ("Icon", "quivvoPad"),
                         ("Terminal", "false"), ("X-KDE-Wayland-Interfaces", "org_kde_kwin_fake_input")):
         if entry.get(key) != wanted:
             problem(f"desktop entry {key}={entry.get(key)!r}, expected {wanted!r}")
