@@ -34,6 +34,9 @@ MINUTE_MARK = (50, 80)     # seconds after the program's start within which its 
 QUIET_MS = 3000            # idle time that counts as "left alone" before the test's own input
 
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
 class LineReader:
     """Reads a process's output line by line as it comes, each line with the monotonic time it arrived."""
 
@@ -64,24 +67,30 @@ class KWin:
 
     SOCKET = "wayland-kwin-quivvo"
 
-    def __init__(self, permission_checks):
+    def __init__(self, permission_checks, desktop_entry=None):
         self.folder = tempfile.mkdtemp(prefix="quivvo-kwin-")
         self.process = None
         self.bus = None
         self.runtime = RuntimeDir()
         try:
-            self._start(permission_checks)
+            self._start(permission_checks, desktop_entry)
         except BaseException:
             self.stop()
             raise
 
-    def _start(self, permission_checks):
+    def _start(self, permission_checks, desktop_entry):
         binary = os.path.join(self.folder, "kwin_wayland")
         # copyfile, not copy2: copying the extended attributes would bring the capability along.
         shutil.copyfile(shutil.which("kwin_wayland"), binary)
         os.chmod(binary, 0o755)
         home = os.path.join(self.folder, "home")
         os.makedirs(home)
+        if desktop_entry is not None:
+            # Installed for this session's user, where KWin looks up the programs that connect to it.
+            applications = os.path.join(home, ".local", "share", "applications")
+            os.makedirs(applications)
+            with open(os.path.join(applications, "com.brambleworth.quivvoPad.desktop"), "w") as f:
+                f.write(desktop_entry)
         self.bus = SessionBus(self.runtime.path)
         env = {key: value for key, value in os.environ.items()
                if key not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM")}
@@ -386,22 +395,35 @@ class KWinSession(unittest.TestCase):
         self.assertEqual(self.app.wait(15), 0, "\n".join(self.app.output()[-20:]))
 
 
-class KWinWithoutPermission(unittest.TestCase):
-    """A KWin that checks permissions: without an installed desktop file asking for fake input, the program
-    gets none and makes do with what is left."""
+class KWinPermission(unittest.TestCase):
+    """A KWin that checks permissions, as a real Plasma session does: fake input only for a program whose
+    installed desktop file asks for it, by the file the package installs."""
 
     def setUp(self):
         if not BINARY:
             self.skipTest("QUIVVO_TRACE_BIN is not set: no test build of quivvoPad to run")
         if missing_tools():
             self.skipTest(f"not installed: {', '.join(missing_tools())}")
-        self.kwin = KWin(permission_checks=True)
-        self.addCleanup(self.kwin.stop)
         self.profile = WaylandProfile()
         self.addCleanup(self.profile.remove)
         self.profile.write_ini(SETTINGS)
 
+    def start_kwin(self, desktop_entry=None):
+        self.kwin = KWin(permission_checks=True, desktop_entry=desktop_entry)
+        self.addCleanup(self.kwin.stop)
+
+    def test_the_installed_desktop_file_grants_fake_input(self):
+        # The package's own entry, with Exec naming this executable as the installation names /usr/bin/quivvoPad.
+        with open(os.path.join(HERE, "..", "..", "packaging", "quivvoPad.desktop.in")) as f:
+            entry = f.read().replace("@QUIVVO_EXEC@", os.path.realpath(BINARY))
+        self.assertIn("X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input", entry)
+        self.start_kwin(entry)
+        app = WaylandApp(self.profile, self.kwin.environment())
+        self.addCleanup(app.stop)
+        self.assertEqual(app.backend(timeout=30), "kwin", "\n".join(app.output()[-20:]))
+
     def test_without_the_desktop_files_permission_the_program_picks_another_backend_and_runs(self):
+        self.start_kwin()
         # KWin hides the global from every client that lacks the permission, the test's own as well.
         probe = FakeInputClient(self.kwin)
         self.addCleanup(probe.close)
