@@ -179,16 +179,17 @@ class OnSway(unittest.TestCase):
         cls.sway = Sway(*unprivileged_user())
         cls.addClassCleanup(cls.sway.stop)
 
-    def start_program(self):
+    def start_program(self, settings=SETTINGS):
         profile = WaylandProfile()
         self.addCleanup(profile.remove)
-        profile.write_ini(SETTINGS)
+        profile.write_ini(settings)
         for folder, _, files in os.walk(profile.home):
             os.chown(folder, self.sway.uid, self.sway.gid)
             for name in files:
                 os.chown(os.path.join(folder, name), self.sway.uid, self.sway.gid)
         app = WaylandApp(profile, self.sway.environment(HOME=profile.home), user=self.sway.uid,
                          group=self.sway.gid, binary=self.sway.binary)
+        app.profile = profile
         self.addCleanup(app.stop)
         return app
 
@@ -205,11 +206,16 @@ class OnSway(unittest.TestCase):
         self.main_window(app)
         self.assertEqual(sum(1 for line in app.output() if line.startswith("quivvoPad: desktop backend:")), 1)
 
-    def test_closing_the_window_from_the_compositor_exits_zero(self):
-        app = self.start_program()
+    def test_closing_the_window_from_the_compositor_exits_zero_and_keeps_the_stored_position(self):
+        # A position saved in an X11 session: Wayland lets the program neither read nor choose one, so closing
+        # here must leave it for the next X11 session instead of writing the (0, 0) Qt reports.
+        app = self.start_program(SETTINGS + "[FormLocation]\nMaximized=0\nLeft=123\nTop=45\nSaved=1\n\n")
         self.main_window(app)
         self.sway.swaymsg(f"[pid={app.process.pid}] kill")
         self.assertEqual(app.wait(), 0)
+        placement = app.profile.read_ini()["FormLocation"]
+        self.assertEqual((placement["Left"], placement["Top"], placement["Maximized"], placement["Saved"]),
+                         ("123", "45", "0", "1"))
 
     def test_the_compositor_sees_the_nudge_about_once_a_minute(self):
         idle_client = subprocess.Popen(
