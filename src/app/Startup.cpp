@@ -36,6 +36,9 @@ int startAndRun()
         QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
                          [source = source.get()] { source->dispatch(); });
         eventNotifiers.push_back(std::move(notifier));
+        // What arrived while the backends were set up was read off the connection then and will not make the
+        // descriptor readable again.
+        source->dispatch();
     }
 
     Tdm dataModule(*services->appDataFolder, *services->autostart);
