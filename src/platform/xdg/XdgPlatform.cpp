@@ -1,10 +1,12 @@
-#include "Platform.h"
+// The services of a Linux desktop session: Wayland, X11 or none, and the XDG folders either way.
 
-#include "dummy/DummyBackend.h"
-#include "wayland/WaylandBackend.h"
-#include "x11/X11Backend.h"
-#include "xdg/XdgAppDataFolder.h"
-#include "xdg/XdgAutostartEntry.h"
+#include "../Platform.h"
+
+#include "../dummy/DummyBackend.h"
+#include "../wayland/WaylandBackend.h"
+#include "../x11/X11Backend.h"
+#include "XdgAppDataFolder.h"
+#include "XdgAutostartEntry.h"
 
 #include <cstdlib>
 
