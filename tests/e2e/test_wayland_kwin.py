@@ -21,7 +21,7 @@ import time
 import unittest
 
 from quivvo_e2e import wait_until
-from wayland_e2e import BINARY, RuntimeDir, SessionBus, WaylandApp, WaylandProfile, stop_process
+from wayland_e2e import BINARY, LineReader, RuntimeDir, SessionBus, WaylandApp, WaylandProfile, stop_process
 
 TOOLS = ("kwin_wayland", "gdbus", "swayidle", "dbus-daemon")
 GREEN = (0x00, 0x80, 0x00)
@@ -35,28 +35,6 @@ QUIET_MS = 3000            # idle time that counts as "left alone" before the te
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-class LineReader:
-    """Reads a process's output line by line as it comes, each line with the monotonic time it arrived."""
-
-    def __init__(self, stream):
-        self._lines = []
-        self._lock = threading.Lock()
-        self._thread = threading.Thread(target=self._read, args=(stream,), daemon=True)
-        self._thread.start()
-
-    def _read(self, stream):
-        for line in stream:
-            with self._lock:
-                self._lines.append((time.monotonic(), line.rstrip("\n")))
-
-    def lines(self):
-        with self._lock:
-            return list(self._lines)
-
-    def join(self, timeout):
-        self._thread.join(timeout)
 
 
 class KWin:

@@ -11,12 +11,11 @@ import re
 import shutil
 import subprocess
 import tempfile
-import threading
 import time
 import unittest
 
 from quivvo_e2e import wait_until
-from wayland_e2e import (BINARY, RuntimeDir, SessionBus, WaylandApp, WaylandProfile, stop_process,
+from wayland_e2e import (BINARY, LineReader, RuntimeDir, SessionBus, WaylandApp, WaylandProfile, stop_process,
                          unprivileged_user)
 
 TOOLS = ("sway", "swaymsg", "swayidle", "grim", "wtype")
@@ -32,25 +31,6 @@ default_floating_border none
 focus_follows_mouse no
 xwayland disable
 """
-
-
-class LineReader:
-    """Reads a process's output line by line as it comes, each line with the monotonic time it arrived."""
-
-    def __init__(self, stream):
-        self._lines = []
-        self._lock = threading.Lock()
-        self._thread = threading.Thread(target=self._read, args=(stream,), daemon=True)
-        self._thread.start()
-
-    def _read(self, stream):
-        for line in stream:
-            with self._lock:
-                self._lines.append((time.monotonic(), line.rstrip("\n")))
-
-    def lines(self):
-        with self._lock:
-            return list(self._lines)
 
 
 class Sway:

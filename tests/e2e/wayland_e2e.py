@@ -214,3 +214,25 @@ class Weston:
 
     def stop(self):
         stop_process(self.process)
+
+
+class LineReader:
+    """Reads a process's output line by line as it comes, each line with the monotonic time it arrived."""
+
+    def __init__(self, stream):
+        self._lines = []
+        self._lock = threading.Lock()
+        self._thread = threading.Thread(target=self._read, args=(stream,), daemon=True)
+        self._thread.start()
+
+    def _read(self, stream):
+        for line in stream:
+            with self._lock:
+                self._lines.append((time.monotonic(), line.rstrip("\n")))
+
+    def lines(self):
+        with self._lock:
+            return list(self._lines)
+
+    def join(self, timeout):
+        self._thread.join(timeout)
