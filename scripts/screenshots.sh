@@ -6,9 +6,8 @@ cd "$(dirname "$0")/.."
 out=${1:-docs/screenshots}
 scripts/install-deps.sh test
 cmake --preset default >/dev/null
-cmake --build --preset default --target quivvoPad
+# The tests' build of the program checks for updates at https://127.0.0.1:39443 (tests/e2e/CMakeLists.txt).
+cmake --build --preset default --target quivvoPad quivvoPad-e2e
 port=39443
-cmake -DSOURCE="$PWD" -DBINARY="$PWD/build/default/e2e-update" -DURL="https://127.0.0.1:$port/quivvoUpdate.txt" \
-    -P tests/e2e/build_update_variant.cmake >/dev/null
 scripts/desktop-session.sh python3 scripts/screenshots.py build/default/bin/quivvoPad "$out" \
-    build/default/e2e-update/bin/quivvoPad "$port"
+    build/default/e2e-bin/quivvoPad "$port"

@@ -19,4 +19,6 @@ cat >build/all/CTestTestfile.cmake <<CTEST
 subdirs("$root/build/default" "$root/build/asan")
 CTEST
 
-exec scripts/desktop-session.sh ctest --test-dir build/all --output-on-failure --timeout 600 -j "$jobs"
+# Twice as many tests as cores: the end-to-end tests spend most of their time waiting for the program's minute,
+# and the ones that build something say so (PROCESSORS) so that they are not run beside too many others.
+exec scripts/desktop-session.sh ctest --test-dir build/all --output-on-failure --timeout 600 -j "$((jobs * 2))"

@@ -25,9 +25,6 @@
 
 namespace quivvo {
 
-const QString UpdateDocumentURL = QStringLiteral(QUIVVO_UPDATE_URL);
-const QString WebSiteURL = QStringLiteral(QUIVVO_WEBSITE_URL);
-
 namespace {
 
 constexpr int installSteps = 100;
