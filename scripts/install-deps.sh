@@ -14,7 +14,7 @@ build_packages=(
 package_packages=(dpkg-dev file)
 test_packages=(
     xvfb xauth x11-utils x11-xserver-utils openbox trayer xdotool xprintidle imagemagick
-    python3 openssl desktop-file-utils procps
+    python3 openssl desktop-file-utils procps strace
     lintian appstream man-db
     dbus-daemon mutter sway swayidle grim wtype kwin-wayland weston python3-dbus python3-gi libglib2.0-bin
 )

@@ -4,6 +4,7 @@
 #include "common/DefaultErrorHandler.h"
 #include "platform/Platform.h"
 #include "settings/uQuivvoDM.h"
+#include "SingleInstance.h"
 #include "themes/ThemeManager.h"
 #include "uSplashScreen.h"
 
@@ -18,7 +19,7 @@ namespace quivvo {
 
 namespace {
 
-int startAndRun()
+int startAndRun(SingleInstance& instance)
 {
     // The start-up theme, before any window exists; the main window then applies the stored one.
     ThemeManager::instance().TrySetStyle(QStringLiteral("Windows11 White Smoke"), true);
@@ -46,6 +47,16 @@ int startAndRun()
 
     TquivvoForm mainWindow(dataModule, *services->idleClock, *services->pointer);
     quivvoForm = &mainWindow;
+    // A later start asks for the window: it comes back as "Open" brings it, and to the front if it was behind.
+    QObject::connect(&instance, &SingleInstance::showRequested, &mainWindow, [&mainWindow] {
+        runHandler([&mainWindow] {
+            mainWindow.mOpenClick();
+            if (mainWindow.isVisible()) {
+                mainWindow.raise();
+                mainWindow.activateWindow();
+            }
+        });
+    });
     if (!services->notice.empty()) {
         mainWindow.showDesktopNotice(QString::fromStdString(services->notice));
     }
@@ -88,10 +99,21 @@ int runQuivvoPad(int argc, char** argv)
     // Names the installed desktop entry, so a Wayland compositor or task manager matches the windows to it.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUIVVO_APP_ID));
 
+    // Already running for this user on this display: that instance shows its window, and this start ends before
+    // it reads or writes a single setting.
+    SingleInstance instance(SingleInstance::socketNameForThisSession());
+    if (instance.handOver()) {
+        return 0;
+    }
+    QString notListening;
+    if (!instance.listen(notListening)) {
+        std::fprintf(stderr, "quivvoPad: a later start will not find this one (%s)\n", qPrintable(notListening));
+    }
+
     // An error before the message loop runs (an unreadable configuration file, say) leaves nothing to carry
     // on with: it is shown like any other, and the program ends with a failure code.
     try {
-        return startAndRun();
+        return startAndRun(instance);
     } catch (const std::exception& error) {
         quivvoForm = nullptr;
         dm = nullptr;

@@ -63,6 +63,10 @@ class Profile:
         self.home = tempfile.mkdtemp(prefix="quivvo-e2e-")
         self.config = os.path.join(self.home, ".config")
         os.makedirs(self.config)
+        # A runtime folder of the test's own: a running instance listens there for later starts, and one test's
+        # program must not answer another's.
+        self.runtime = os.path.join(self.home, "runtime")
+        os.makedirs(self.runtime, mode=0o700)
         self.ini = os.path.join(self.config, "Brambleworth", "quivvoPad", "quivvoPad.ini")
 
     def write_ini(self, text):
@@ -82,7 +86,8 @@ class Profile:
 
     def environment(self, **extra):
         env = dict(os.environ)
-        env.update(HOME=self.home, XDG_CONFIG_HOME=self.config, LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        env.update(HOME=self.home, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime, LC_ALL="C.UTF-8",
+                   LANG="C.UTF-8")
         env.pop("QT_QPA_PLATFORM", None)
         env.update(extra)
         return env
