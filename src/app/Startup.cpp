@@ -3,6 +3,7 @@
 #include "activity/uQuivvoForm.h"
 #include "common/DefaultErrorHandler.h"
 #include "platform/Platform.h"
+#include "platform/TerminationRequests.h"
 #include "settings/uQuivvoDM.h"
 #include "SingleInstance.h"
 #include "themes/ThemeManager.h"
@@ -60,12 +61,31 @@ int startAndRun(SingleInstance& instance)
     if (!services->notice.empty()) {
         mainWindow.showDesktopNotice(QString::fromStdString(services->notice));
     }
+    // Log-out (SIGTERM), Ctrl+C and hang-up end the program the way "Quit" does: the placement is saved and the
+    // exit code is 0. The request is acted on from the event loop, never inside the signal handler.
+    bool endRequested = false;
+    auto endAsQuitDoes = [&mainWindow, &endRequested] {
+        endRequested = true;
+        mainWindow.mQuitClick();
+    };
+    if (auto termination = platform::watchTerminationRequests(endAsQuitDoes)) {
+        auto notifier = std::make_unique<QSocketNotifier>(termination->descriptor(), QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
+                         [termination] { termination->dispatch(); });
+        eventNotifiers.push_back(std::move(notifier));
+    }
 
     // The main window's timers already run while the splash shows: its first nudge counts from its creation.
     if (!dataModule.StealthMode()) {
         TfSplashScreen splash(nullptr);
         splash.Timer1()->start(drawSplashInterval(seededRandomSource()));
         splash.exec();
+    }
+    // Told to end while the splash showed: the main window has closed already, and there is no loop to run.
+    if (endRequested) {
+        quivvoForm = nullptr;
+        dm = nullptr;
+        return 0;
     }
 
     mainWindow.show();

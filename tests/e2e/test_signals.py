@@ -1,0 +1,37 @@
+"""The session's log-out (SIGTERM), a terminal's Ctrl+C (SIGINT) and hang-up (SIGHUP) end quivvoPad as "Quit" does."""
+
+import signal
+import unittest
+
+from quivvo_e2e import QuivvoTestCase, run
+
+
+class EndingOnASignal(QuivvoTestCase):
+    def test_each_signal_ends_the_program_with_0_and_its_placement_saved(self):
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=number.name):
+                self.profile.write_ini("[Settings]\nStealthMode=1\n\n")
+                app = self.start()
+                window = app.main_window()
+                # Somewhere the program did not put it itself, so the saved placement is this one.
+                run("xdotool", "windowmove", "--sync", str(window), "211", "157")
+                x, y, _, _ = app.geometry(window)
+                app.process.send_signal(number)
+                self.assertEqual(app.wait(15), 0, app.stderr)
+                placement = self.profile.read_ini()["FormLocation"]
+                self.assertEqual(placement["Saved"], "1")
+                self.assertEqual(placement["Maximized"], "0")
+                # The saved position is the frame's; the window's inside sits within a title bar of it.
+                left, top = int(placement["Left"]), int(placement["Top"])
+                self.assertTrue(0 <= x - left <= 10 and 0 <= y - top <= 40, (x, y, left, top))
+
+    def test_a_signal_during_the_splash_screen_ends_the_program_too(self):
+        self.profile.write_ini("[Settings]\nStealthMode=0\n\n")
+        app = self.start()
+        app.window_named("Splash Screen")
+        app.process.send_signal(signal.SIGTERM)
+        self.assertEqual(app.wait(15), 0, app.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
