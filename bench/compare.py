@@ -3,7 +3,8 @@
 
   compare.py floor  <bin-dir> [seconds]   CPU, memory and start-up time, quivvoPad vs. the floor program
   compare.py nudge  <bin-dir> [seconds]   Minutes=1: largest system idle time and the spread of nudge periods
-  compare.py tray   <bin-dir> [seconds]   CPU while hidden in the notification area (minimize at start-up)
+  compare.py tray   <bin-dir> [seconds]   CPU and wake-ups while hidden in the notification area (minimize at
+                                          start-up), 10 minutes by default
 """
 
 import os
@@ -31,6 +32,15 @@ def cpu_seconds(pid):
         with open(f"/proc/{pid}/stat") as f:
             fields = f.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def wakeups(pid):
+    """How many times the process's threads have been put on a processor: every timer, every event wakes one."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+            total += int(f.read().split()[2])
+    return total
 
 
 def memory_kib(pid):
@@ -155,16 +165,20 @@ def tray(bin_dir, seconds):
     home, env = profile("[Settings]\nStartUpMinimized=1\nStealthMode=1\n")
     process, _ = start(os.path.join(bin_dir, "quivvoPad"), env)
     time.sleep(3)
-    before = cpu_seconds(process.pid)
+    before, woken = cpu_seconds(process.pid), wakeups(process.pid)
     time.sleep(seconds)
     cpu = (cpu_seconds(process.pid) - before) / seconds * 100
+    rate = (wakeups(process.pid) - woken) / seconds
     rss, private = memory_kib(process.pid)
     stop(process)
     shutil.rmtree(home)
-    print(f"hidden in the tray for {seconds:.0f} s: CPU {cpu:.3f} % of a core, RSS {rss} KiB, private dirty {private} KiB")
+    print(f"hidden in the tray for {seconds:.0f} s: CPU {cpu:.4f} % of a core, {rate:.3f} wake-ups a second, "
+          f"RSS {rss} KiB, private dirty {private} KiB")
+    print(f"targets: at most 0.01 % of a core ({'met' if cpu <= 0.01 else 'missed'}), "
+          f"at most 0.1 wake-ups a second ({'met' if rate <= 0.1 else 'missed'})")
 
 
 if __name__ == "__main__":
     mode, bin_dir = sys.argv[1], sys.argv[2]
-    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else {"floor": 60, "nudge": 185, "tray": 60}[mode]
+    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else {"floor": 60, "nudge": 185, "tray": 600}[mode]
     {"floor": floor, "nudge": nudge, "tray": tray}[mode](bin_dir, seconds)

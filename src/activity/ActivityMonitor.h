@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace quivvo {
 
@@ -10,6 +11,13 @@ enum class StatusColour { Yellow, Red, Green };
 struct IdleSample {
     StatusColour light = StatusColour::Red;
     bool restartStopwatch = false;
+};
+
+/** What samples taken every sampleIntervalMs would have shown, worked out after a stretch without them. */
+struct CatchUpResult {
+    StatusColour light = StatusColour::Red;
+    /** When the stopwatch would have been restarted (monotonic milliseconds); nothing keeps it as it runs. */
+    std::optional<std::int64_t> stopwatchRestartedAt;
 };
 
 /**
@@ -24,6 +32,19 @@ public:
 
     /** Called before the program moves the pointer itself: the coming drop in idle time is not the user's. */
     void ownMovementStarting() { LastActivity = 1; }
+
+    static constexpr std::int64_t sampleIntervalMs = 500;
+
+    /**
+     * Takes one reading after a stretch in which nobody looked (the window hidden), and works out what samples
+     * every sampleIntervalMs would have shown by now: the last input lies idleMilliseconds before now; if the
+     * program moved the pointer since the last sample, its return movement ended at movementEndedAt. Input that
+     * is the program's own never restarts the stopwatch; the user's input more than a second after such a
+     * movement does (samples would have seen the idle time grow in between); input closer to it is taken as the
+     * user still busy at the nudge, which samples would not have counted either.
+     */
+    CatchUpResult catchUp(std::int64_t lastSampleAt, std::int64_t now, std::uint32_t idleMilliseconds,
+                          std::optional<std::int64_t> movementEndedAt);
 
     /** The idle milliseconds read at the previous sample; 0 before the first. */
     std::uint32_t LastIdleTime = 0;

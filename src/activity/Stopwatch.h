@@ -13,6 +13,12 @@ public:
 
     /** Sets the elapsed time to zero and starts counting. */
     void restart();
+
+    /** Counts from an earlier moment of its clock, as if restarted then. */
+    void restartAt(qint64 monotonicMilliseconds) { m_startedAt = monotonicMilliseconds; }
+
+    /** The clock's reading now, in the milliseconds restartAt() takes. */
+    qint64 now() const { return m_clock(); }
     qint64 elapsedMilliseconds() const;
 
 private:

@@ -147,6 +147,7 @@ void TquivvoForm::tmrIdleTimer()
     if (result.restartStopwatch) {
         sw.restart();
     }
+    m_lastSampleAt = sw.now();
     traceSample(idle, result.light == StatusColour::Green, sw.elapsedMilliseconds());
     // Nobody sees the labels of a window that is hidden in the tray or minimized: they are brought up to
     // date when it comes back, which saves a background utility most of its work between two samples.
@@ -154,6 +155,38 @@ void TquivvoForm::tmrIdleTimer()
         showClock();
     } else {
         m_clockStale = true;
+    }
+}
+
+void TquivvoForm::catchUp()
+{
+    const qint64 now = sw.now();
+    const std::uint32_t idle = m_idleClock.idleMilliseconds();
+    const CatchUpResult result = m_monitor.catchUp(m_lastSampleAt, now, idle, m_movementEndedAt);
+    m_ui->Status->setColour(result.light == StatusColour::Green ? lightGreen : lightRed);
+    if (result.stopwatchRestartedAt) {
+        sw.restartAt(*result.stopwatchRestartedAt);
+    }
+    m_lastSampleAt = now;
+    traceSample(idle, result.light == StatusColour::Green, sw.elapsedMilliseconds());
+    m_clockStale = true;
+}
+
+void TquivvoForm::followVisibility()
+{
+    // A window in the tray or minimized takes no samples: waking twice a second all day for readings nobody sees
+    // costs a laptop's battery. It catches up before each nudge and when it is seen again.
+    const bool seen = isVisible() && !isMinimized();
+    if (seen == m_sampling) {
+        return;
+    }
+    m_sampling = seen;
+    if (seen) {
+        catchUp();
+        showClock();
+        m_tmrIdle->start();
+    } else {
+        m_tmrIdle->stop();
     }
 }
 
@@ -187,6 +220,10 @@ void TquivvoForm::tmrMoveMouseTimer()
 void TquivvoForm::MoveMouse()
 {
     m_tmrIdle->stop();
+    if (!m_sampling) {
+        // The user's last input before the program's own movement, for the stopwatch when the window comes back.
+        catchUp();
+    }
     m_monitor.ownMovementStarting();
     const auto start = m_pointer.position();
 
@@ -201,7 +238,10 @@ void TquivvoForm::MoveMouse()
     if (start && m_pointer.position() != start) {
         m_pointer.moveTo(*start);
     }
-    m_tmrIdle->start();
+    m_movementEndedAt = sw.now();
+    if (m_sampling) {
+        m_tmrIdle->start();
+    }
 }
 
 void TquivvoForm::PumpDelay(std::uint32_t milliseconds)
@@ -295,14 +335,24 @@ bool TquivvoForm::eventFilter(QObject* watched, QEvent* event)
 void TquivvoForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && m_clockStale && !isMinimized()) {
-        runHandler([this] { showClock(); });
+    if (event->type() == QEvent::WindowStateChange) {
+        runHandler([this] { followVisibility(); });
+        if (m_clockStale && !isMinimized()) {
+            runHandler([this] { showClock(); });
+        }
     }
+}
+
+void TquivvoForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    runHandler([this] { followVisibility(); });
 }
 
 void TquivvoForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    runHandler([this] { followVisibility(); });
     if (m_clockStale && !isMinimized()) {
         runHandler([this] { showClock(); });
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QDateTime>
 #include <QWidget>
 
@@ -84,11 +85,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /** Stops or resumes sampling as the window becomes hidden or minimized, or visible again. */
+    void followVisibility();
+    void catchUp();
     void showClock();
 
     std::unique_ptr<Ui::TquivvoForm> m_ui;
@@ -108,6 +113,10 @@ private:
     int m_mouseMovePixels = 0;
     bool m_shown = false;
     bool m_clockStale = false; ///< samples were taken while the labels could not be seen
+    /** False while nobody can see the window: no samples then, only a catch-up before each nudge and on return. */
+    bool m_sampling = true;
+    qint64 m_lastSampleAt = 0;                ///< the stopwatch clock's reading at the last sample or catch-up
+    std::optional<qint64> m_movementEndedAt; ///< when the last movement of the program's own came back
 };
 
 /** The single main window of the running program; set by the start-up sequence. */

@@ -79,6 +79,7 @@ private Q_SLOTS:
     void pointerEndsWhereItBegan();
     void handlersRunInsideTheWait();
     void desktopNoticeGrowsTheWindow();
+    void aWindowNobodySeesTakesNoSamplesAndCatchesUp();
     void waitSurvivesTheTickWrap();
 };
 
@@ -330,6 +331,40 @@ void TestMainWindow::desktopNoticeGrowsTheWindow()
     QVERIFY(notice->height() >= notice->heightForWidth(notice->width()));
     QVERIFY(notice->height() > notice->fontMetrics().height()); // wrapped, not cut off on one line
     QCOMPARE(f.form->minimumSize(), f.form->maximumSize()); // still a fixed size
+}
+
+void TestMainWindow::aWindowNobodySeesTakesNoSamplesAndCatchesUp()
+{
+    Fixture f;
+    f.idleClock.idle = 2'000;
+    f.form->tmrIdleTimer();
+    QVERIFY(f.form->tmrIdle()->isActive());
+
+    f.form->hide(); // into the tray
+    QVERIFY(!f.form->tmrIdle()->isActive());
+
+    // The user worked a while after hiding; then, a minute on, the program nudges: it reads the idle time first,
+    // and the timer stays stopped after the movement.
+    f.monotonicMs += 60'000;
+    f.idleClock.idle = 20'000; // last input 20 s before the nudge: the user's
+    f.form->MoveMouse();
+    QVERIFY(!f.form->tmrIdle()->isActive());
+    QCOMPARE(f.pointer.moves.size(), 2);
+
+    // Back half a minute later with nothing since but the movement: the stopwatch counts from the user's input,
+    // the light is red, and sampling resumes.
+    f.monotonicMs += 30'000;
+    f.idleClock.idle = 30'000;
+    f.form->show();
+    QVERIFY(f.form->tmrIdle()->isActive());
+    QCOMPARE(f.ui().Status->colour(), red);
+    QCOMPARE(f.ui().lblIdleTime->text(), QStringLiteral("00:00:50"));
+
+    // Minimized counts as unseen too.
+    f.form->showMinimized();
+    QVERIFY(!f.form->tmrIdle()->isActive());
+    f.form->showNormal();
+    QVERIFY(f.form->tmrIdle()->isActive());
 }
 
 void TestMainWindow::waitSurvivesTheTickWrap()
