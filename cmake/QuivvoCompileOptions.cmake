@@ -10,7 +10,8 @@ if(QUIVVO_SANITIZE)
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(quivvo_compile_options INTERFACE -fsanitize=address,undefined)
 endif()
-if(NOT QUIVVO_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+# MinGW's linker writes PE files, which know no RELRO, and its checked functions would need libssp.
+if(NOT QUIVVO_SANITIZE AND NOT WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     # Hardening as Debian builds its packages: checked string and memory functions, and relocations bound
     # and made read-only at start-up.
     target_compile_definitions(quivvo_compile_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)

@@ -6,6 +6,7 @@
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
 #include "common/PumpDelay.h"
+#include "platform/ForegroundWindow.h"
 #include "platform/IdleClock.h"
 #include "platform/PointerInjector.h"
 #include "SampleTrace.h"
@@ -278,6 +279,7 @@ void TquivvoForm::RzTrayIcon1RestoreApp()
     show();
     raise();
     activateWindow();
+    platform::bringToFront(winId());
 }
 
 void TquivvoForm::Image2Click()

@@ -20,7 +20,7 @@ struct Platform {
     std::unique_ptr<PointerInjector> pointer;
     std::unique_ptr<AppDataFolder> appDataFolder;
     std::unique_ptr<AutostartEntry> autostart;
-    /** Which backend serves input: "x11", "gnome", "portal", "wlroots", "kwin", "inhibit-only" or "dummy". */
+    /** Which backend serves input: "win32", "x11", "gnome", "portal", "wlroots", "kwin", "inhibit-only" or "dummy". */
     std::string backendName;
     /** Connections whose events the program's event loop must hand to dispatch() as they arrive. */
     std::vector<std::shared_ptr<EventSource>> eventSources;
@@ -34,7 +34,8 @@ struct Platform {
  * Builds the services for the given GUI platform name. In a Wayland session ("wayland", or "xcb" on XWayland,
  * whose XTest input the compositor's idle tracking never sees) the first Wayland backend the session offers
  * wins; "xcb" elsewhere selects X11; anything else, the offscreen platform of the unit tests among them, the
- * dummy backend. Falls back to dummy when no display connection can be opened.
+ * dummy backend. Falls back to dummy when no display connection can be opened. On Windows, "windows" selects the
+ * Win32 backend and anything else the dummy one.
  */
 std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName);
 

@@ -1,6 +1,8 @@
 #include "IniStore.h"
 
 #include "common/QuivvoError.h"
+#include "platform/TextEncoding.h"
+#include "StaleTemporaryFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +13,6 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace quivvo {
 
@@ -113,21 +114,31 @@ void checkStorable(const QString& section, const QString& key, const QString& va
     }
 }
 
-// A byte-order mark chooses the encoding; without one the file is in the locale's encoding.
+// A byte-order mark chooses the encoding; without one the file is in the system's ANSI code page.
 std::optional<QString> decodeFileText(const QByteArray& bytes)
 {
-    QStringConverter::Encoding encoding = QStringConverter::System;
+    std::optional<QStringConverter::Encoding> marked;
     qsizetype bomSize = 0;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        encoding = QStringConverter::Utf8;
+        marked = QStringConverter::Utf8;
         bomSize = 3;
     } else if (bytes.startsWith("\xFF\xFE")) {
-        encoding = QStringConverter::Utf16LE;
+        marked = QStringConverter::Utf16LE;
         bomSize = 2;
     } else if (bytes.startsWith("\xFE\xFF")) {
-        encoding = QStringConverter::Utf16BE;
+        marked = QStringConverter::Utf16BE;
         bomSize = 2;
     }
+    if (!marked) {
+        const std::optional<std::u16string> text =
+            platform::decodeAnsi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        if (!text) {
+            return std::nullopt;
+        }
+        // Not QString::fromUtf16, which would take a leading U+FEFF or U+FFFE for a byte-order mark.
+        return QString(reinterpret_cast<const QChar*>(text->data()), static_cast<qsizetype>(text->size()));
+    }
+    const QStringConverter::Encoding encoding = *marked;
     const QByteArrayView body = QByteArrayView(bytes).sliced(bomSize);
     const bool utf16 = encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf16BE;
     if (utf16 && body.size() % 2 != 0) {
@@ -373,6 +384,8 @@ void IniStore::save()
 {
     const QByteArray bytes = serialize();
 
+    // A write cut short by a kill leaves its temporary file behind; they must not pile up beside the settings.
+    removeStaleTemporaryFiles(m_filePath);
     // Written beside the old file and renamed over it, so a failure at any point leaves the old file whole.
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -400,12 +413,13 @@ QByteArray IniStore::serialize() const
         }
         text += crlf;
     }
-    QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError()) {
+    const std::optional<std::string> bytes = platform::encodeAnsi(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
+    // A character the code page cannot hold is refused, and the file keeps what it had.
+    if (!bytes) {
         throw cannotCreate(m_filePath, invalidTextReason());
     }
-    return bytes;
+    return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
 }
 
 IniStore::Section* IniStore::findSection(const QString& name)

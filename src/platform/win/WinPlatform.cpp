@@ -1,0 +1,48 @@
+// The services of a Windows desktop: one backend, the system's own.
+
+#include "../dummy/DummyBackend.h"
+#include "../Platform.h"
+#include "WinAppDataFolder.h"
+#include "WinAutostartEntry.h"
+#include "WinIdleClock.h"
+#include "WinPointerInjector.h"
+
+#include <windows.h>
+
+namespace quivvo::platform {
+
+std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
+{
+    auto platform = std::make_unique<Platform>();
+    platform->appDataFolder = std::make_unique<WinAppDataFolder>();
+    platform->autostart = std::make_unique<WinAutostartEntry>();
+    // Qt's own Windows platform shows real windows; the offscreen one of the unit tests must not move the
+    // pointer of the desktop they run on.
+    if (guiPlatformName == "windows") {
+        platform->idleClock = std::make_unique<WinIdleClock>();
+        platform->pointer = std::make_unique<WinPointerInjector>();
+        platform->backendName = "win32";
+    } else {
+        platform->idleClock = std::make_unique<DummyIdleClock>();
+        platform->pointer = std::make_unique<DummyPointerInjector>();
+        platform->backendName = "dummy";
+    }
+    return platform;
+}
+
+bool displayAvailable(std::string& whyNot)
+{
+    // A service, or a program started by the task scheduler without a log-on, runs in a window station that
+    // has no screen: its windows and its pointer movements reach nobody.
+    USEROBJECTFLAGS flags{};
+    const HWINSTA station = GetProcessWindowStation();
+    if (station != nullptr && GetUserObjectInformationW(station, UOI_FLAGS, &flags, sizeof flags, nullptr) &&
+        (flags.dwFlags & WSF_VISIBLE) == 0) {
+        whyNot = "no desktop to show the window on: quivvoPad runs in a non-interactive session (as a service or a "
+                 "scheduled task without a log-on)";
+        return false;
+    }
+    return true;
+}
+
+} // namespace quivvo::platform
