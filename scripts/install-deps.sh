@@ -17,6 +17,7 @@ test_packages=(
     python3 openssl desktop-file-utils procps strace
     lintian appstream man-db
     dbus-daemon mutter sway swayidle grim wtype kwin-wayland weston python3-dbus python3-gi libglib2.0-bin
+    wine wine64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nsis zip
 )
 
 wanted=("${build_packages[@]}")

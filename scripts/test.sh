@@ -19,6 +19,34 @@ cat >build/all/CTestTestfile.cmake <<CTEST
 subdirs("$root/build/default" "$root/build/asan")
 CTEST
 
+# The Windows tests of the platform layer run under Wine: one private prefix, readied once, and one wineserver
+# kept up for the whole run, so the programs do not each start and stop their own. The prefix is readied first:
+# its graphics setting takes hold only once the server it was made under has ended.
+export WINEPREFIX="$root/build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+scripts/wine-prefix.sh "$WINEPREFIX"
+(unset DISPLAY WAYLAND_DISPLAY && exec wineserver -p -f) &
+wineserver_pid=$!
+stop_wineserver() {
+    # Asked first, so Wine's helper processes go with it; ended by its id when it does not.
+    wineserver -k 2>/dev/null || true
+    for _ in $(seq 50); do
+        kill -0 "$wineserver_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$wineserver_pid" 2>/dev/null || true
+    wait "$wineserver_pid" 2>/dev/null || true
+}
+trap stop_wineserver EXIT
+# The tests start only once the server listens, lest the first of them start a server of its own. Its socket
+# lies in the folder the server works in, whose name Wine makes up.
+for _ in $(seq 100); do
+    server_dir=$(readlink "/proc/$wineserver_pid/cwd" 2>/dev/null || true)
+    [ -n "$server_dir" ] && [ -S "$server_dir/socket" ] && break
+    kill -0 "$wineserver_pid" 2>/dev/null || { echo "wineserver for $WINEPREFIX did not start" >&2; exit 1; }
+    sleep 0.1
+done
+[ -S "$server_dir/socket" ] || { echo "wineserver for $WINEPREFIX did not open its socket" >&2; exit 1; }
+
 # Twice as many tests as cores: the end-to-end tests spend most of their time waiting for the program's minute,
 # and the ones that build something say so (PROCESSORS) so that they are not run beside too many others.
-exec scripts/desktop-session.sh ctest --test-dir build/all --output-on-failure --timeout 600 -j "$((jobs * 2))"
+scripts/desktop-session.sh ctest --test-dir build/all --output-on-failure --timeout 600 -j "$((jobs * 2))"
