@@ -18,6 +18,7 @@ test_packages=(
     lintian appstream man-db
     dbus-daemon mutter sway swayidle grim wtype kwin-wayland weston python3-dbus python3-gi libglib2.0-bin
     wine wine64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nsis zip
+    clang libclang-rt-14-dev
 )
 
 wanted=("${build_packages[@]}")
