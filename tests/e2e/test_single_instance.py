@@ -1,7 +1,6 @@
 """One quivvoPad per user and display: a later start hands over to the running one and leaves the settings alone."""
 
 import os
-import pwd
 import signal
 import subprocess
 import tempfile
@@ -9,9 +8,7 @@ import shutil
 import unittest
 
 from quivvo_e2e import BINARY, QuivvoTestCase, run, wait_until
-
-OTHER_USER = "quivvo-e2e"
-
+from wayland_e2e import unprivileged_user
 
 class SingleInstance(QuivvoTestCase):
     def test_a_second_start_shows_the_first_ones_window_and_ends_without_touching_the_settings(self):
@@ -60,12 +57,7 @@ class SingleInstance(QuivvoTestCase):
         mine = self.start()
         mine.main_window()
 
-        try:
-            entry = pwd.getpwnam(OTHER_USER)
-        except KeyError:
-            subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", OTHER_USER],
-                           check=True)
-            entry = pwd.getpwnam(OTHER_USER)
+        uid, gid = unprivileged_user()
         # The other user's program, profile and runtime folder are its own; the binary is copied where it can read it.
         folder = tempfile.mkdtemp(prefix="quivvo-e2e-other-")
         self.addCleanup(shutil.rmtree, folder, True)
@@ -77,11 +69,11 @@ class SingleInstance(QuivvoTestCase):
         os.makedirs(os.path.join(home, ".config"))
         os.makedirs(runtime, mode=0o700)
         for path in (home, runtime, os.path.join(home, ".config")):
-            os.chown(path, entry.pw_uid, entry.pw_gid)
+            os.chown(path, uid, gid)
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_RUNTIME_DIR=runtime,
                    LC_ALL="C.UTF-8", LANG="C.UTF-8")
         env.pop("QT_QPA_PLATFORM", None)
-        other = subprocess.Popen([binary], env=env, user=entry.pw_uid, group=entry.pw_gid, extra_groups=[],
+        other = subprocess.Popen([binary], env=env, user=uid, group=gid, extra_groups=[],
                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self.addCleanup(other.stderr.close)
         self.addCleanup(other.wait)
