@@ -49,9 +49,5 @@ done
 
 # Twice as many tests as cores: the end-to-end tests spend most of their time waiting for the program's minute,
 # and the ones that build something say so (PROCESSORS) so that they are not run beside too many others.
-# The Windows platform tests under Wine (label win) do not yet run reliably here: a test program now and then
-# hangs on its way out, and the cursor test fails when the machine is loaded. Until they do, they are left out
-# of this run; with WINEPREFIX and a wineserver as set up above, ctest --test-dir build/default -L win runs them.
-echo "Windows platform tests under Wine left out of this run (ctest --test-dir build/default -L win runs them)"
-scripts/desktop-session.sh ctest --test-dir build/all --output-on-failure --timeout 600 -j "$((jobs * 2))" -LE '^win$'
+scripts/desktop-session.sh ctest --test-dir build/all --output-on-failure --timeout 600 -j "$((jobs * 2))"
 

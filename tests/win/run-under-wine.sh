@@ -13,4 +13,11 @@ unset DISPLAY WAYLAND_DISPLAY
 if [ "$2" = --prepare ]; then
     exec "$here/../../scripts/wine-prefix.sh" "$WINEPREFIX"
 fi
-exec wine "$2"
+# The first Wine program of a session starts Wine's services, which live on and inherit its output: written to a
+# file, so that ctest's pipe closes when the test program ends rather than when the wineserver does.
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+status=0
+wine "$2" </dev/null >"$output" 2>&1 || status=$?
+cat "$output"
+exit "$status"

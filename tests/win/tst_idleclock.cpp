@@ -1,6 +1,7 @@
 // The idle time from GetLastInputInfo and GetTickCount, across the tick counter's wrap and after input.
 
 #include "TestHarness.h"
+#include "WineDesktop.h"
 #include "win/WinIdleClock.h"
 #include "win/WinPointerInjector.h"
 
@@ -41,6 +42,7 @@ QV_TEST(tickCountIsTheSystems)
 
 QV_TEST(idleTimeGrowsWithoutInputAndDropsAfterAMovement)
 {
+    quivvo::wintest::useTheDesktop();
     WinIdleClock clock;
     WinPointerInjector pointer;
     // Start from fresh input so that earlier input of other programs does not matter.

@@ -1,6 +1,7 @@
 // Relative movement through SendInput and the exact return through the absolute position.
 
 #include "TestHarness.h"
+#include "WineDesktop.h"
 #include "win/WinPointerInjector.h"
 
 #include <windows.h>
@@ -9,6 +10,7 @@ using namespace quivvo::platform;
 
 QV_TEST(positionIsTheSystemsCursor)
 {
+    quivvo::wintest::useTheDesktop();
     WinPointerInjector pointer;
     pointer.moveTo({200, 150});
     const auto where = pointer.position();
@@ -23,6 +25,7 @@ QV_TEST(positionIsTheSystemsCursor)
 
 QV_TEST(relativeMovementGoesUpLeftThenTheStartIsRestoredExactly)
 {
+    quivvo::wintest::useTheDesktop();
     WinPointerInjector pointer;
     const PointerPosition start{300, 240};
     pointer.moveTo(start);
