@@ -2,6 +2,7 @@
 
 #include "common/DefaultErrorHandler.h"
 #include "ApplicationMinimizer.h"
+#include "platform/ForegroundWindow.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -61,6 +62,10 @@ void TrayIcon::RestoreApp(bool doubleClickForm)
         ~Done() { flag = false; }
     } done{m_restoring};
 
+    if (!m_owner->isVisible()) {
+        // Hidden in the tray after a minimize: back as a normal window, not as an icon.
+        platform::prepareToShowNormal(m_owner->winId(), QGuiApplication::platformName().toStdString());
+    }
     m_application.restore();
     if (m_enabled) {
         if (!doubleClickForm) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace quivvo::platform {
 
@@ -10,5 +11,13 @@ namespace quivvo::platform {
  * enough and this does nothing.
  */
 void bringToFront(std::uintptr_t nativeWindow);
+
+/**
+ * Readies a native window that was minimized and then hidden to be shown in the normal state. On X11 ("xcb")
+ * Qt un-minimizes such a window by mapping it before it resets the WM_HINTS state that the minimize set to
+ * "iconic", so the window manager may map it as an icon again; this resets that state first. Elsewhere there is
+ * nothing to do.
+ */
+void prepareToShowNormal(std::uintptr_t nativeWindow, std::string_view guiPlatformName);
 
 } // namespace quivvo::platform

@@ -4,6 +4,7 @@ import os
 import signal
 import subprocess
 import tempfile
+import time
 import shutil
 import unittest
 
@@ -33,6 +34,23 @@ class SingleInstance(QuivvoTestCase):
         self.assertEqual(touched, [], "the second start touched the settings")
         self.assertNotIn("desktop backend", second.stderr, "the second start went on to set itself up")
         self.assertIsNone(first.process.poll())
+
+    def test_a_second_start_brings_back_a_window_minimized_at_start_up_and_it_stays(self):
+        # Run at log-on put the first instance straight into the tray; the user then starts it from the menu.
+        self.profile.write_ini("[Settings]\nStartUpMinimized=1\nStealthMode=1\n\n")
+        first = self.start()
+        icon = wait_until(first.tray_icon, 15, what="the tray icon")
+        wait_until(lambda: first.windows() == [icon], 10, what="the main window hidden")
+        window = first.main_window(visible=False)
+
+        second = self.start()
+        self.assertEqual(second.wait(15), 0, second.stderr)
+        wait_until(lambda: first.is_viewable(window), 10, what="the first instance's window shown")
+        # Shown in the normal state, not mapped and then iconified again by the window manager.
+        time.sleep(1.0)
+        self.assertTrue(first.is_viewable(window), run("xprop", "-id", str(window), "WM_STATE", "WM_HINTS"))
+        self.assertIn("Normal", run("xprop", "-id", str(window), "WM_STATE"))
+        wait_until(lambda: first.tray_icon() is None, 10, what="the tray icon removed")
 
     def test_a_socket_left_by_a_killed_instance_does_not_block_a_new_start(self):
         self.profile.write_ini("[Settings]\nStealthMode=1\n\n")

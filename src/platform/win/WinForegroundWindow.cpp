@@ -11,4 +11,9 @@ void bringToFront(std::uintptr_t nativeWindow)
     }
 }
 
+void prepareToShowNormal(std::uintptr_t, std::string_view)
+{
+    // Windows restores a minimized window as the program asks; there is no separate start state to reset.
+}
+
 } // namespace quivvo::platform

@@ -5,6 +5,7 @@
 #include <X11/extensions/scrnsaver.h>
 #include <X11/extensions/XTest.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace quivvo::platform {
 
@@ -91,6 +92,31 @@ void X11PointerInjector::moveTo(PointerPosition where)
     Display* display = m_connection->display();
     XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, where.x, where.y);
     XFlush(display);
+}
+
+namespace {
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+} // namespace
+
+void x11MapNextInNormalState(X11Connection& connection, unsigned long window)
+{
+    Display* display = connection.display();
+    // A window destroyed meanwhile must not end the program through Xlib's default error handler.
+    XSync(display, False);
+    const auto previousHandler = XSetErrorHandler(ignoreErrors);
+    if (XWMHints* hints = XGetWMHints(display, window)) {
+        if ((hints->flags & StateHint) != 0 && hints->initial_state != NormalState) {
+            hints->initial_state = NormalState;
+            XSetWMHints(display, window, hints);
+        }
+        XFree(hints);
+    }
+    // Done before the caller goes on to map the window through its own connection.
+    XSync(display, False);
+    XSetErrorHandler(previousHandler);
 }
 
 } // namespace quivvo::platform

@@ -54,4 +54,11 @@ private:
     std::shared_ptr<X11Connection> m_connection;
 };
 
+/**
+ * Makes the window manager map the window in the normal state next time, whatever WM_HINTS asked for before:
+ * a minimized window keeps "iconic" there after it was hidden, and a window manager maps it as an icon again.
+ * A window that is gone is left alone.
+ */
+void x11MapNextInNormalState(X11Connection& connection, unsigned long window);
+
 } // namespace quivvo::platform
