@@ -6,6 +6,8 @@ Reports every nudge's distance from its due time (the first nudge plus whole min
 open descriptors after the first minute and at the end, and the X resources the program holds (xrestop).
 """
 
+import ctypes
+import ctypes.util
 import os
 import shutil
 import subprocess
@@ -38,8 +40,35 @@ def x_resources(pid):
     return counts
 
 
-def idle_ms():
-    return int(subprocess.run(["xprintidle"], capture_output=True, text=True).stdout)
+class IdleClock:
+    """The X server's idle time, read in-process through MIT-SCREEN-SAVER: a subprocess per reading (xprintidle)
+    takes tens of milliseconds on a busy machine, which would blur the very times measured here."""
+
+    class _Info(ctypes.Structure):
+        _fields_ = [("window", ctypes.c_ulong), ("state", ctypes.c_int), ("kind", ctypes.c_int),
+                    ("til_or_since", ctypes.c_ulong), ("idle", ctypes.c_ulong), ("eventMask", ctypes.c_ulong)]
+
+    def __init__(self):
+        self._x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        self._xss = ctypes.CDLL(ctypes.util.find_library("Xss"))
+        self._x11.XOpenDisplay.restype = ctypes.c_void_p
+        self._x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self._x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self._x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self._xss.XScreenSaverQueryInfo.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(self._Info)]
+        self._display = self._x11.XOpenDisplay(None)
+        if not self._display:
+            raise SystemExit("cannot open the X display")
+        self._root = self._x11.XDefaultRootWindow(self._display)
+        self._info = self._Info()
+
+    def read(self):
+        """(the idle time in seconds, the monotonic time it was read at, give or take half the spread)"""
+        before = time.monotonic()
+        if not self._xss.XScreenSaverQueryInfo(self._display, self._root, ctypes.byref(self._info)):
+            raise SystemExit("the X server has no MIT-SCREEN-SAVER extension")
+        after = time.monotonic()
+        return self._info.idle / 1000, (before + after) / 2
 
 
 def main():
@@ -52,12 +81,14 @@ def main():
     nudges = []
     early = None
     last = None
+    clock = IdleClock()
     while time.monotonic() - began < seconds:
-        idle = idle_ms()
+        idle, _ = clock.read()
         if last is not None and idle < last:
             # The way back comes 50 ms after the way out; the nudge is timed by its first movement.
             time.sleep(0.15)
-            nudges.append(time.monotonic() - idle_ms() / 1000 - 0.05)
+            idle, at = clock.read()
+            nudges.append(at - idle - 0.05)
         last = idle
         if early is None and time.monotonic() - began > 70:
             early = (memory_kib(process.pid)[0], descriptors(process.pid), x_resources(process.pid))
