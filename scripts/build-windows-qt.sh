@@ -62,6 +62,8 @@ base_options=(
     -DFEATURE_zstd=OFF
     -DFEATURE_brotli=OFF
     -DFEATURE_jpeg=ON
+    # Debian's source leaves out the Wintab header (its licence forbids changes); the program takes no tablet input.
+    -DFEATURE_tabletevent=OFF
     -DFEATURE_system_jpeg=OFF
     -DFEATURE_system_zlib=OFF
     -DFEATURE_system_png=OFF
