@@ -47,6 +47,10 @@ for _ in $(seq 100); do
 done
 [ -S "$server_dir/socket" ] || { echo "wineserver for $WINEPREFIX did not open its socket" >&2; exit 1; }
 
+if ! scripts/build-windows-qt.sh --check; then
+    echo "Windows end-to-end tests skipped: no cross-built Qt for Windows here (scripts/build-windows-qt.sh builds it once)"
+fi
+
 # Twice as many tests as cores: the end-to-end tests spend most of their time waiting for the program's minute,
 # and the ones that build something say so (PROCESSORS) so that they are not run beside too many others.
 scripts/desktop-session.sh ctest --test-dir build/all --output-on-failure --timeout 600 -j "$((jobs * 2))"
