@@ -58,6 +58,8 @@ base_options=(
     -DFEATURE_printsupport=OFF
     -DFEATURE_concurrent=OFF
     -DFEATURE_direct2d=OFF
+    # DirectWrite 3's font database lives in QtGui only together with Direct2D; the plugin then uses GDI's.
+    -DFEATURE_directwrite3=OFF
     -DFEATURE_icu=OFF
     -DFEATURE_zstd=OFF
     -DFEATURE_brotli=OFF
