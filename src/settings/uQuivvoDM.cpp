@@ -5,6 +5,7 @@
 #include "platform/AutostartEntry.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace quivvo {
 
@@ -99,7 +100,9 @@ void Tdm::UpdateAutoStartEntry(bool value)
         m_autostart.remove(autoStartEntryName);
         return;
     }
-    const QString executable = m_executablePath.isEmpty() ? QCoreApplication::applicationFilePath() : m_executablePath;
+    // Qt gives paths with forward slashes everywhere; the system's own form is what the entry must hold.
+    const QString executable = QDir::toNativeSeparators(
+        m_executablePath.isEmpty() ? QCoreApplication::applicationFilePath() : m_executablePath);
     try {
         m_autostart.write(autoStartEntryName, executable.toStdString());
     } catch (const platform::AutostartError&) {
