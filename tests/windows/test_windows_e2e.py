@@ -19,6 +19,9 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
+from quivvo_e2e import run, wait_until  # noqa: E402  (the desktop helpers the Linux end-to-end tests use)
+
 SETUP = os.environ.get("QUIVVO_WINDOWS_SETUP", "")
 SKIP = 77
 
@@ -61,21 +64,6 @@ def missing_prerequisite():
     if not os.environ.get("DISPLAY"):
         return "no X display (run under scripts/desktop-session.sh)"
     return None
-
-
-def wait_until(predicate, timeout, interval=0.2, what="condition"):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
-        time.sleep(interval)
-
-
-def run(*args, check=True):
-    return subprocess.run(args, check=check, capture_output=True, text=True).stdout.strip()
 
 
 class WindowsPackage(unittest.TestCase):
