@@ -1,49 +1,71 @@
 #!/usr/bin/env bash
-# Proves that the Debian package installs and starts on a fresh Debian 12: debootstrap makes a minimal root from
-# the Debian mirror this machine's apt uses, apt-get installs the .deb there (so apt has to find every
-# dependency in the archive, nothing comes from this machine), and /usr/bin/quivvoPad is started from that root on
-# a private Xvfb display of this machine. The X server and the tools that look at its windows stay outside the
-# root, so nothing they depend on can hide a dependency the package forgot.
-# Not part of CI: needs root, network access and a few minutes.
+# Proves that a Debian package installs and starts on a fresh system of its release: a minimal root of that
+# release (debootstrap from the Debian mirror this machine's apt uses, made once and cached by
+# scripts/lib/release-roots.sh, then copied for this run), apt-get installs the .deb there (so apt has to find
+# every dependency in the release's archive, nothing comes from this machine), and /usr/bin/quivvoPad is started
+# from that root on a private Xvfb display of this machine. The X server and the tools that look at its windows
+# stay outside the root, so nothing they depend on can hide a dependency the package forgot. Everything it
+# mounts is mounted in a private mount namespace, gone when it ends.
+# Needs root, network access and a few minutes.
 #
-# Usage: scripts/check-fresh-install.sh [--keep] [path/to/quivvopad_<version>_<arch>.deb]
-#   Without a path it uses build/default's package, building it with scripts/package.sh if missing.
-#   --keep leaves the root in place (its path is printed).
+# Usage: scripts/check-fresh-install.sh [--keep] [path/to/quivvopad_<version>+deb<N>_<arch>.deb]...
+#   Each package is tried in a fresh root of the release its name says (+deb12: bookworm, +deb13: trixie).
+#   Without a path it takes build/packages/, building both with scripts/package.sh if missing.
+#   --keep leaves the roots in place (their paths are printed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-keep=no
-deb=""
-for argument in "$@"; do
-    case $argument in
-        --keep) keep=yes ;;
-        -*) echo "usage: $0 [--keep] [package.deb]" >&2; exit 2 ;;
-        *) deb=$argument ;;
-    esac
-done
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "check-fresh-install: run as root (debootstrap, chroot and mount need it)" >&2
     exit 2
 fi
+if [ -z "${QUIVVO_PRIVATE_MOUNTS:-}" ]; then
+    exec unshare --mount --propagation private env QUIVVO_PRIVATE_MOUNTS=1 "$0" "$@"
+fi
 
-if [ -z "$deb" ]; then
-    version=$(sed -n 's/^project(quivvoPad VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-    deb=build/default/quivvopad_${version}_$(dpkg --print-architecture).deb
-    if [ ! -f "$deb" ]; then
+keep=no
+debs=()
+for argument in "$@"; do
+    case $argument in
+        --keep) keep=yes ;;
+        -*) echo "usage: $0 [--keep] [package.deb]..." >&2; exit 2 ;;
+        *) debs+=("$argument") ;;
+    esac
+done
+
+if [ "${#debs[@]}" -eq 0 ]; then
+    shopt -s nullglob
+    debs=(build/packages/quivvopad_*+deb12_*.deb build/packages/quivvopad_*+deb13_*.deb)
+    shopt -u nullglob
+    if [ "${#debs[@]}" -ne 2 ]; then
         scripts/package.sh
+        debs=(build/packages/quivvopad_*+deb12_*.deb build/packages/quivvopad_*+deb13_*.deb)
     fi
 fi
+if [ "${#debs[@]}" -gt 1 ]; then
+    status=0
+    for deb in "${debs[@]}"; do
+        arguments=("$deb")
+        [ "$keep" = no ] || arguments=(--keep "$deb")
+        "$0" "${arguments[@]}" || status=$?
+    done
+    exit "$status"
+fi
+deb=${debs[0]}
 if [ ! -f "$deb" ]; then
     echo "check-fresh-install: no package at $deb" >&2
     exit 2
 fi
 deb=$(realpath "$deb")
 package_file=$(basename "$deb")
+case $package_file in
+    *+deb12_*) release=bookworm release_title="Debian 12" ;;
+    *+deb13_*) release=trixie release_title="Debian 13" ;;
+    *) echo "check-fresh-install: $package_file names no release (+deb12 or +deb13)" >&2; exit 2 ;;
+esac
 
-# The host's own tools: debootstrap, the X server and the window tools.
+# The host's own tools: the X server and the window tools.
 host_tools=()
-command -v debootstrap >/dev/null || host_tools+=(debootstrap)
 command -v Xvfb >/dev/null || host_tools+=(xvfb)
 command -v xdotool >/dev/null || host_tools+=(xdotool)
 command -v xwininfo >/dev/null || host_tools+=(x11-utils)
@@ -53,54 +75,9 @@ if [ "${#host_tools[@]}" -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${host_tools[@]}" >/dev/null
 fi
 
-# The first enabled "deb" source of this machine's apt that serves the suite, in one-line or deb822 form.
-apt_uri_for_suite() {
-    local suite=$1 file
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-        [ -f "$file" ] || continue
-        case $file in
-            *.sources)
-                awk -v suite="$suite" '
-                    function flush() {
-                        if (!done && types ~ /(^| )deb( |$)/ && (" " suites " ") ~ (" " suite " ") &&
-                            tolower(enabled) != "no" && uris != "") {
-                            split(uris, first, " ")
-                            print first[1]
-                            done = 1
-                        }
-                        types = suites = uris = enabled = ""
-                    }
-                    /^[ \t]*#/ { next }
-                    /^[ \t]*$/ { flush(); next }
-                    { key = tolower($1); $1 = ""; sub(/^ +/, "") }
-                    key == "types:" { types = $0 }
-                    key == "suites:" { suites = $0 }
-                    key == "uris:" { uris = $0 }
-                    key == "enabled:" { enabled = $0 }
-                    END { flush() }' "$file"
-                ;;
-            *)
-                awk -v suite="$suite" '
-                    $1 != "deb" { next }
-                    {
-                        i = 2
-                        if ($i ~ /^\[/) { while (i <= NF && $i !~ /\]$/) i++; i++ }
-                        if ($(i + 1) == suite) { print $i; exit }
-                    }' "$file"
-                ;;
-        esac
-    done | head -n 1
-}
-
-mirror=$(apt_uri_for_suite bookworm)
-updates_mirror=$(apt_uri_for_suite bookworm-updates)
-security_mirror=$(apt_uri_for_suite bookworm-security)
-if [ -z "$mirror" ]; then
-    echo "check-fresh-install: this machine's apt has no source for bookworm" >&2
-    exit 2
-fi
-echo "== Mirror: $mirror (updates: ${updates_mirror:-none}, security: ${security_mirror:-none})"
-
+# shellcheck source=lib/release-roots.sh
+source scripts/lib/release-roots.sh
+base=$(release_root_base "$release")
 root=$(mktemp -d /var/tmp/quivvo-fresh-root.XXXXXX)
 # mktemp's 0700 would keep the root's own users (apt's _apt, the test user) out of their whole file system.
 chmod 755 "$root"
@@ -136,34 +113,11 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-echo "== debootstrap --variant=minbase bookworm $root $mirror"
-started=$SECONDS
-if ! debootstrap --variant=minbase bookworm "$root" "$mirror" >"$logs/debootstrap.log" 2>&1; then
-    tail -n 20 "$logs/debootstrap.log"
-    echo "check-fresh-install: debootstrap failed" >&2
-    exit 1
-fi
-echo "   done in $((SECONDS - started)) s, $(chroot "$root" dpkg-query -W | wc -l) packages"
-
-# The root's own sources: the same mirror, and the updates and security suites where this machine has them.
-sources_stanza() {
-    printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n\n' \
-        "$1" "$2" /usr/share/keyrings/debian-archive-keyring.gpg
-}
-rm -f "$root/etc/apt/sources.list"
-{
-    if [ "$updates_mirror" = "$mirror" ]; then
-        sources_stanza "$mirror" "bookworm bookworm-updates"
-    else
-        sources_stanza "$mirror" bookworm
-        if [ -n "$updates_mirror" ]; then sources_stanza "$updates_mirror" bookworm-updates; fi
-    fi
-    if [ -n "$security_mirror" ]; then sources_stanza "$security_mirror" bookworm-security; fi
-} >"$root/etc/apt/sources.list.d/debian.sources"
+echo "== A fresh $release_title ($release) root: a copy of $base"
+cp -a "$base/." "$root/"
+rm -f "$root/.quivvo-root-complete"
+echo "   $(chroot "$root" dpkg-query -W | wc -l) packages"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-# No service of a dependency is started inside the root.
-printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
-chmod 755 "$root/usr/sbin/policy-rc.d"
 
 mount_into_root() {
     mount "$@"
@@ -291,8 +245,8 @@ else
 fi
 
 if [ "$result" -eq 0 ]; then
-    echo "== PASS: $package_file installs on a fresh Debian 12 root and quivvoPad maps a window"
+    echo "== PASS: $package_file installs on a fresh $release_title root and quivvoPad maps a window"
 else
-    echo "== FAIL: $package_file does not start on a fresh Debian 12 root"
+    echo "== FAIL: $package_file does not start on a fresh $release_title root"
 fi
 exit "$result"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs a command inside a private X desktop: Xvfb, the openbox window manager and the trayer tray host.
+# Runs a command inside a private X desktop: Xvfb, the openbox window manager and a tray host (scripts/tray-host.sh).
 # Usage: scripts/desktop-session.sh <command> [args...]
 # Everything started here is stopped again when the command ends, whatever its outcome.
 set -euo pipefail
@@ -47,12 +47,11 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 
-trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true --transparent false \
-    >/tmp/quivvo-trayer-${display_number}.log 2>&1 &
+"$(dirname "$0")/tray-host.sh" >/tmp/quivvo-tray-host-${display_number}.log 2>&1 &
 pids+=($!)
 # The tray is ready once it owns the system-tray selection.
 for _ in $(seq 1 100); do
-    xprop -root 2>/dev/null | grep -q . && xdotool search --classname trayer >/dev/null 2>&1 && break
+    xprop -root 2>/dev/null | grep -q . && xdotool search --classname "trayer|stalonetray" >/dev/null 2>&1 && break
     sleep 0.1
 done
 sleep 0.5

@@ -1,7 +1,39 @@
 #!/usr/bin/env bash
-# Installs, with apt, whatever of the build and test dependencies this Debian 12 machine lacks.
-# Usage: scripts/install-deps.sh [build|package|test]
+# Installs, with apt, whatever of the build and test dependencies this Debian machine lacks. The release is read
+# from /etc/os-release; where a package goes by another name on it (or is gone), the table below says so.
+#
+# Usage: scripts/install-deps.sh [--print] [build|package|desktop-test|test]
+#   build         what the program needs to build
+#   package       and what cpack needs for the Debian package
+#   desktop-test  and what the unit and end-to-end tests on the Linux desktops need (no Wine, no fuzzer)
+#   test          everything the test command runs
+#   --print       prints the package names for the release, one a line, and installs nothing
+# QUIVVO_RELEASE=<bookworm|trixie|sid> names the release instead of /etc/os-release (for a root of another one).
 set -euo pipefail
+
+print_only=no
+scope=build
+for argument in "$@"; do
+    case $argument in
+        --print) print_only=yes ;;
+        build | package | desktop-test | test) scope=$argument ;;
+        *) echo "usage: $0 [--print] [build|package|desktop-test|test]" >&2; exit 2 ;;
+    esac
+done
+
+# The release this machine runs. Testing and unstable both name the next release in VERSION_CODENAME; only
+# /etc/debian_version tells unstable ("forky/sid") from a release.
+detect_release() {
+    local codename=""
+    if [ -r /etc/os-release ]; then
+        codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    fi
+    if [ -r /etc/debian_version ] && grep -q '/sid$' /etc/debian_version; then
+        codename=sid
+    fi
+    echo "${codename:-unknown}"
+}
+release=${QUIVVO_RELEASE:-$(detect_release)}
 
 build_packages=(
     cmake ninja-build g++ pkg-config
@@ -12,22 +44,54 @@ build_packages=(
 )
 # cpack's DEB generator: dpkg-shlibdeps computes the library dependencies of the files file(1) calls ELF.
 package_packages=(dpkg-dev file)
-test_packages=(
-    xvfb xauth x11-utils x11-xserver-utils openbox trayer xdotool xprintidle imagemagick
+# @tray-host stands for the small X notification-area host the private desktop runs.
+desktop_test_packages=(
+    xvfb xauth x11-utils x11-xserver-utils openbox @tray-host xdotool xprintidle imagemagick
     python3 openssl desktop-file-utils procps strace
     lintian appstream man-db
     dbus-daemon mutter sway swayidle grim wtype kwin-wayland weston python3-dbus python3-gi libglib2.0-bin
+)
+# Wine and MinGW for the Windows tests, clang and its sanitizer and fuzzer runtime for the fuzz targets.
+# @clang-runtime is the runtime that matches Debian's default clang of the release.
+other_test_packages=(
     wine wine64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nsis zip
-    clang libclang-rt-14-dev
+    clang @clang-runtime
 )
 
+# The names that differ between releases. Unstable dropped trayer; stalonetray hosts the icons there.
+known_releases="bookworm trixie sid"
+release_name() {
+    case "$1@$release" in
+        @clang-runtime@bookworm) echo libclang-rt-14-dev ;;
+        @clang-runtime@trixie) echo libclang-rt-19-dev ;;
+        @clang-runtime@*) echo libclang-rt-dev ;;
+        @tray-host@bookworm | @tray-host@trixie) echo trayer ;;
+        @tray-host@*) echo stalonetray ;;
+        *) echo "$1" ;;
+    esac
+}
+
+case " $known_releases " in
+    *" $release "*) ;;
+    *) echo "install-deps: Debian release '$release' is not one this script knows ($known_releases);" \
+        "trying the names of unstable" >&2 ;;
+esac
+
 wanted=("${build_packages[@]}")
-case "${1:-build}" in
+case $scope in
     build) ;;
     package) wanted+=("${package_packages[@]}") ;;
-    test) wanted+=("${package_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 [build|package|test]" >&2; exit 2 ;;
+    desktop-test) wanted+=("${package_packages[@]}" "${desktop_test_packages[@]}") ;;
+    test) wanted+=("${package_packages[@]}" "${desktop_test_packages[@]}" "${other_test_packages[@]}") ;;
 esac
+for index in "${!wanted[@]}"; do
+    wanted[index]=$(release_name "${wanted[index]}")
+done
+
+if [ "$print_only" = yes ]; then
+    printf '%s\n' "${wanted[@]}"
+    exit 0
+fi
 
 missing=()
 for package in "${wanted[@]}"; do
@@ -35,13 +99,25 @@ for package in "${wanted[@]}"; do
         missing+=("$package")
     fi
 done
+[ "${#missing[@]}" -gt 0 ] || exit 0
 
-if [ "${#missing[@]}" -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo_cmd=(sudo)
-    fi
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
 fi
+echo "Installing on Debian $release: ${missing[*]}"
+"${sudo_cmd[@]}" apt-get update -qq
+# Every name is looked up first, so that a release without one of them gets the list of what it lacks instead
+# of apt's first complaint.
+unknown=()
+for package in "${missing[@]}"; do
+    candidate=$(apt-cache policy "$package" 2>/dev/null | sed -n 's/^ *Candidate: //p')
+    if [ -z "$candidate" ] || [ "$candidate" = "(none)" ]; then
+        unknown+=("$package")
+    fi
+done
+if [ "${#unknown[@]}" -gt 0 ]; then
+    echo "install-deps: Debian $release's archive has no package named: ${unknown[*]}" >&2
+    exit 1
+fi
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,13 +1,35 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the default and the sanitizer configurations, and runs every test of
-# both in one ctest run on a private X desktop (Xvfb, openbox, trayer). ctest's summary is the last output.
+# both in one ctest run on a private X desktop (Xvfb, openbox, a tray host). Then the same source is built and
+# tested in a Debian 13 root (scripts/test-in-root.sh trixie): QUIVVO_RELEASE_ROOTS names other releases, or
+# none when empty. ctest's summary of the last run is the last output.
+#
+# Usage: scripts/test.sh [--one-build]
+#   --one-build  only the default build with warnings as errors, and its unit, build and end-to-end tests (no
+#                sanitizer build, Wine, fuzzing or fault injection, no other release): what a release root runs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-scripts/install-deps.sh test
+one_build=no
+case ${1:-} in
+    "") ;;
+    --one-build) one_build=yes ;;
+    *) echo "usage: $0 [--one-build]" >&2; exit 2 ;;
+esac
 
 jobs=$(nproc)
+if [ "$one_build" = yes ]; then
+    scripts/install-deps.sh desktop-test
+    cmake --preset default -DQUIVVO_WERROR=ON >/dev/null
+    cmake --build --preset default -j "$jobs"
+    scripts/desktop-session.sh ctest --test-dir build/default --output-on-failure --timeout 600 -j "$((jobs * 2))" \
+        -LE 'win|fuzz|fault'
+    exit 0
+fi
+
+scripts/install-deps.sh test
+
 for preset in default asan; do
     cmake --preset "$preset" -DQUIVVO_WERROR=ON >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
@@ -53,5 +75,13 @@ fi
 
 # Twice as many tests as cores: the end-to-end tests spend most of their time waiting for the program's minute,
 # and the ones that build something say so (PROCESSORS) so that they are not run beside too many others.
-scripts/desktop-session.sh ctest --test-dir build/all --output-on-failure --timeout 600 -j "$((jobs * 2))"
+status=0
+scripts/desktop-session.sh ctest --test-dir build/all --output-on-failure --timeout 600 -j "$((jobs * 2))" || status=$?
+stop_wineserver
+trap - EXIT
+
+for release in ${QUIVVO_RELEASE_ROOTS-trixie}; do
+    scripts/test-in-root.sh "$release" || status=$?
+done
+exit "$status"
 

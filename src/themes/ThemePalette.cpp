@@ -122,6 +122,11 @@ QPalette buildThemePalette(const ThemeColours& colours)
         palette.setColor(group, QPalette::Link, link);
         palette.setColor(group, QPalette::LinkVisited, visitedLink);
         palette.setColor(group, QPalette::NoRole, Qt::transparent);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        // Qt 6.6 added the accent that styles fill checked boxes, progress and current items with; left unset it
+        // would be the desktop's accent colour instead of the theme's.
+        palette.setColor(group, QPalette::Accent, colours.selection);
+#endif
     }
 
     // A disabled edit field looks like the panel under it, as disabled text boxes do on the desktop.
@@ -137,6 +142,9 @@ QPalette buildThemePalette(const ThemeColours& colours)
     // reads on the window.
     palette.setColor(QPalette::Disabled, QPalette::Highlight, disabledText);
     palette.setColor(QPalette::Disabled, QPalette::HighlightedText, window);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    palette.setColor(QPalette::Disabled, QPalette::Accent, disabledText);
+#endif
     palette.setColor(QPalette::Disabled, QPalette::Link, dimmed(link, window, 0.5));
     palette.setColor(QPalette::Disabled, QPalette::LinkVisited, dimmed(visitedLink, window, 0.5));
     return palette;

@@ -7,6 +7,8 @@ import unittest
 
 from quivvo_e2e import IMAGE2, BINARY, QuivvoTestCase, run, wait_until
 
+TRAY_HOST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "tray-host.sh")
+
 
 
 def double_click(window):
@@ -164,10 +166,9 @@ class WithoutATrayHost(PrivateDesktop):
 
 class TrayHostRestarted(PrivateDesktop):
     def start_tray_host(self):
-        host = subprocess.Popen(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
-                                 "--height", "24", "--SetDockType", "true", "--transparent", "false"],
+        host = subprocess.Popen([TRAY_HOST],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until(lambda: run("xdotool", "search", "--classname", "trayer", check=False), 10,
+        wait_until(lambda: run("xdotool", "search", "--classname", "trayer|stalonetray", check=False), 10,
                    what="the tray host")
         time.sleep(0.5)
         return host

@@ -2,7 +2,7 @@
 """Builds the Debian package from a configured and built tree and checks what a user would install.
 
 Usage: check_package.py --cpack CPACK --build-dir DIR --work-dir DIR --package NAME --version VERSION
-                        --app-id ID --icon-sizes 16;32;... --plugin-package NAME [--plugin-package NAME ...]
+                        --deb-version VERSION --app-id ID --icon-sizes 16;32;... --plugin-package NAME [--plugin-package NAME ...]
 
 Exits non-zero with one line per problem found.
 """
@@ -36,7 +36,7 @@ def build_package(args):
     output = os.path.join(args.work_dir, "out")
     run([args.cpack, "--config", os.path.join(args.build_dir, "CPackConfig.cmake"), "-B", output], timeout=180)
     architecture = run(["dpkg", "--print-architecture"]).stdout.strip()
-    expected = f"{args.package}_{args.version}_{architecture}.deb"
+    expected = f"{args.package}_{args.deb_version}_{architecture}.deb"
     debs = sorted(name for name in os.listdir(output) if name.endswith(".deb"))
     if debs != [expected]:
         raise SystemExit(f"cpack wrote {debs}, expected exactly [{expected!r}]")
@@ -98,7 +98,7 @@ def check_control(args, deb, architecture, root):
     for name in ("Package", "Version", "Architecture", "Depends", "Maintainer", "Section", "Homepage",
                  "Description"):
         fields[name] = run(["dpkg-deb", "--field", deb, name]).stdout.strip()
-    for name, wanted in (("Package", args.package), ("Version", args.version), ("Architecture", architecture),
+    for name, wanted in (("Package", args.package), ("Version", args.deb_version), ("Architecture", architecture),
                          ("Section", "utils")):
         if fields[name] != wanted:
             problem(f"control field {name} is {fields[name]!r}, expected {wanted!r}")
@@ -218,6 +218,7 @@ def main():
     parser.add_argument("--work-dir", required=True)
     parser.add_argument("--package", required=True)
     parser.add_argument("--version", required=True)
+    parser.add_argument("--deb-version", required=True, help="the package's version: the version and its release tag")
     parser.add_argument("--app-id", required=True)
     parser.add_argument("--icon-sizes", required=True)
     parser.add_argument("--plugin-package", action="append", default=[])

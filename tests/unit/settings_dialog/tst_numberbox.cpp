@@ -34,7 +34,7 @@ struct Window {
         box->setLoading(false);
         QObject::connect(box, &NumberBox::changeValue, box, [this] { reported << box->Value(); });
         window.show();
-        QApplication::setActiveWindow(&window);
+        window.activateWindow();
     }
 
     QLineEdit* edit() const { return box->findChild<QLineEdit*>("edit"); }
@@ -238,12 +238,12 @@ void TestNumberBox::anotherWindowTakingTheActivationIsNoLeaving()
 
     QWidget elsewhere;
     elsewhere.show();
-    QApplication::setActiveWindow(&elsewhere);
+    elsewhere.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
     QCOMPARE(w.reported, Values{});
     QCOMPARE(w.box->Value(), 75);
 
-    QApplication::setActiveWindow(&w.window);
+    w.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     QCOMPARE(QApplication::focusWidget(), w.edit());
     QTest::keyClick(w.edit(), Qt::Key_Tab);

@@ -121,7 +121,7 @@ struct Fixture {
     {
         open();
         dialog->show();
-        QApplication::setActiveWindow(dialog.get());
+        dialog->activateWindow();
         if (!QTest::qWaitForWindowActive(dialog.get())) {
             qFatal("the settings dialog did not become active");
         }

@@ -29,7 +29,7 @@ struct Window {
         layout->addWidget(first);
         layout->addWidget(second);
         window.show();
-        QApplication::setActiveWindow(&window);
+        window.activateWindow();
     }
 
     /** The state seen by every clicked() of the switch, read inside the handler as the dialog will. */
