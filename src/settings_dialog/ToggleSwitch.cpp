@@ -1,5 +1,7 @@
 #include "ToggleSwitch.h"
 
+#include "common/AccentColour.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,7 +64,7 @@ void ToggleSwitch::paintEvent(QPaintEvent* /*event*/)
 
     // Off is an outline with a dark thumb, on a filled track with a light thumb; disabled greys both.
     const QColor ink = colours.color(QPalette::WindowText);
-    const QColor fill = isEnabled() ? colours.color(QPalette::Highlight) : colours.color(QPalette::Mid);
+    const QColor fill = isEnabled() ? accentColour(colours) : colours.color(QPalette::Mid);
     const QColor thumbOn = isEnabled() ? colours.color(QPalette::HighlightedText) : colours.color(QPalette::Base);
     const bool hovered = isEnabled() && underMouse();
 

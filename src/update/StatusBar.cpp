@@ -1,5 +1,7 @@
 #include "StatusBar.h"
 
+#include "common/AccentColour.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <QApplication>
@@ -196,7 +198,7 @@ void ProgressStatus::paintEvent(QPaintEvent* /*event*/)
     const QRect inside = frame.adjusted(1, 1, -1, -1);
     const int filledWidth = inside.width() * Percent() / 100;
     const QRect filled(inside.left(), inside.top(), filledWidth, inside.height());
-    painter.fillRect(filled, colours.color(QPalette::Highlight));
+    painter.fillRect(filled, accentColour(colours));
 
     if (!m_showPercent) {
         return;

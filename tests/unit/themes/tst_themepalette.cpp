@@ -117,6 +117,9 @@ void TestThemePalette::everyRoleIsSet()
     const QPalette palette = buildThemePalette(colours);
     for (const QPalette::ColorGroup group : allGroups) {
         for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            if (role == QPalette::NoRole) {
+                continue; // names no colour; Qt 6.6 and later keep no "set" mark for it
+            }
             QVERIFY2(palette.isBrushSet(group, QPalette::ColorRole(role)),
                      qPrintable(QStringLiteral("group %1 role %2").arg(group).arg(role)));
         }
@@ -252,6 +255,9 @@ void TestThemePalette::withEveryRoleSetKeepsColoursAndSetsEveryRole()
     for (const QPalette::ColorGroup group : allGroups) {
         for (int role = 0; role < QPalette::NColorRoles; ++role) {
             const auto colourRole = QPalette::ColorRole(role);
+            if (colourRole == QPalette::NoRole) {
+                continue;
+            }
             QVERIFY(copy.isBrushSet(group, colourRole));
             QCOMPARE(copy.brush(group, colourRole), source.brush(group, colourRole));
         }
