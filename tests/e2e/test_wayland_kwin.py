@@ -88,9 +88,16 @@ class KWin:
         def ready():
             if self.process.poll() is not None:
                 raise AssertionError(f"KWin ended at start-up with {self.process.returncode}:\n{self.log_text()}")
-            return (os.path.exists(os.path.join(self.runtime.path, self.SOCKET))
-                    and self.has_name("org.kde.KWin") and self.has_name("org.kde.KWin.ScreenShot2"))
-        wait_until(ready, 30, interval=0.1, what="KWin's socket and its names on the session bus")
+            return os.path.exists(os.path.join(self.runtime.path, self.SOCKET)) and self.has_name("org.kde.KWin")
+        wait_until(ready, 30, interval=0.1, what="KWin's socket and its name on the session bus")
+        # KWin 6 draws with OpenGL only where it finds a render node, and its screenshot effect needs OpenGL; on a
+        # machine without a GPU it composites with QPainter and offers no screenshots. KWin 5.27 takes them with
+        # either.
+        self.screenshots = self.call("org.kde.KWin", "/Effects", "org.kde.kwin.Effects.isEffectSupported",
+                                     "screenshot") == "(true,)"
+        if self.screenshots:
+            wait_until(lambda: self.has_name("org.kde.KWin.ScreenShot2"), 30, interval=0.1,
+                       what="KWin's screenshot interface on the session bus")
         self.start_seconds = time.monotonic() - started
 
     def has_name(self, name):
@@ -289,9 +296,21 @@ class KWinSession(unittest.TestCase):
         self.assertEqual((width, height), MAIN_SIZE)
         return pixel(*LIGHT)
 
+    def assert_light_on_screen(self, colour, wait=0):
+        """The light as a user sees it, where this KWin takes screenshots; the samples are checked either way."""
+        if not self.kwin.screenshots:
+            return
+        if wait:
+            wait_until(lambda: self.light() == colour, wait, what=f"the light {colour} on the screen")
+        else:
+            self.assertEqual(self.light(), colour)
+
     def test_1_the_program_moves_the_pointer_through_kwin_fake_input(self):
         self.assertEqual(self.app.backend(), "kwin", "\n".join(self.app.output()))
         print(f"\nKWin ready {self.kwin.start_seconds:.2f} s after its start", flush=True)
+        if not self.kwin.screenshots:
+            print("KWin offers no screenshots here (QPainter compositing without a render node): the light is "
+                  "checked through the program's samples only", flush=True)
 
     def test_2_the_users_input_turns_the_light_green_and_restarts_the_stopwatch(self):
         # Left alone, the compositor's idle time grows and the light is red.
@@ -299,7 +318,7 @@ class KWinSession(unittest.TestCase):
                            what=f"a sample {QUIET_MS} ms idle")[0]
         self.assertEqual(quiet[2], "red")
         self.assertGreater(quiet[3], QUIET_MS - 1000, "the stopwatch should have run while nobody moved")
-        self.assertEqual(self.light(), RED)
+        self.assert_light_on_screen(RED)
 
         # The user wiggles the mouse (through the test's own fake-input client) for a few seconds.
         user = FakeInputClient(self.kwin)
@@ -328,7 +347,7 @@ class KWinSession(unittest.TestCase):
             reds = [s for s in previous if s[0] < green[0]]
             self.assertTrue(reds and reds[-1][2] == "red" and reds[-1][3] > QUIET_MS - 1000, previous[:5])
             # While the user keeps moving, a user looking at the window sees green.
-            wait_until(lambda: self.light() == GREEN, 5, what="a green light on the screen")
+            self.assert_light_on_screen(GREEN, wait=5)
         finally:
             stop.set()
             mover.join(5)
@@ -337,7 +356,7 @@ class KWinSession(unittest.TestCase):
         # Quiet again: a few seconds on, the light is red and the stopwatch counts from the last input.
         after = len(self.app.output())
         wait_until(lambda: [s for s in self.app.samples(after) if s[1] >= 2000], 10, what="2 s idle again")
-        self.assertEqual(self.light(), RED)
+        self.assert_light_on_screen(RED)
         last = self.app.samples(after)[-1]
         self.assertEqual(last[2], "red")
         self.assertAlmostEqual(last[3], last[1], delta=1000,
