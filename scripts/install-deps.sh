@@ -49,7 +49,8 @@ desktop_test_packages=(
     xvfb xauth x11-utils x11-xserver-utils openbox @tray-host xdotool xprintidle imagemagick
     python3 openssl desktop-file-utils procps strace
     lintian appstream man-db
-    dbus-daemon mutter sway swayidle grim wtype kwin-wayland weston python3-dbus python3-gi libglib2.0-bin
+    dbus-daemon mutter sway swayidle grim wtype kwin-wayland @kwin-plugins weston python3-dbus python3-gi
+    libglib2.0-bin
 )
 # Wine and MinGW for the Windows tests, clang and its sanitizer and fuzzer runtime for the fuzz targets.
 # @clang-runtime is the runtime that matches Debian's default clang of the release.
@@ -58,10 +59,14 @@ other_test_packages=(
     clang @clang-runtime
 )
 
-# The names that differ between releases. Unstable dropped trayer; stalonetray hosts the icons there.
+# The names that differ between releases, "" for none. Unstable dropped trayer; stalonetray hosts the icons
+# there. KWin's plugins (the window runner the tests find and close windows with among them) came with
+# kwin-wayland up to Debian 12 and are a package of their own since.
 known_releases="bookworm trixie sid"
 release_name() {
     case "$1@$release" in
+        @kwin-plugins@bookworm) echo "" ;;
+        @kwin-plugins@*) echo kwin-common ;;
         @clang-runtime@bookworm) echo libclang-rt-14-dev ;;
         @clang-runtime@trixie) echo libclang-rt-19-dev ;;
         @clang-runtime@*) echo libclang-rt-dev ;;
@@ -84,9 +89,12 @@ case $scope in
     desktop-test) wanted+=("${package_packages[@]}" "${desktop_test_packages[@]}") ;;
     test) wanted+=("${package_packages[@]}" "${desktop_test_packages[@]}" "${other_test_packages[@]}") ;;
 esac
-for index in "${!wanted[@]}"; do
-    wanted[index]=$(release_name "${wanted[index]}")
+names=()
+for package in "${wanted[@]}"; do
+    name=$(release_name "$package")
+    [ -z "$name" ] || names+=("$name")
 done
+wanted=("${names[@]}")
 
 if [ "$print_only" = yes ]; then
     printf '%s\n' "${wanted[@]}"

@@ -25,5 +25,6 @@ esac
 source scripts/lib/release-roots.sh
 root=$(release_root_with "$release" "$scope")
 echo "== Testing in the $release root $root"
-RUN_IN_ROOT_COPY=$(pwd) run_in_root "$root" /bin/bash -c 'cd /work && exec scripts/test.sh "$@"' test.sh \
+# No roots of other releases inside a root.
+RUN_IN_ROOT_COPY=$(pwd) run_in_root "$root" /bin/bash -c 'cd /work && QUIVVO_RELEASE_ROOTS= exec scripts/test.sh "$@"' test.sh \
     "${test_arguments[@]}"

@@ -154,7 +154,8 @@ release_root_with() {
         echo "$path"
         return 0
     fi
-    rm -rf "$path" "$path.partial"
+    # Roots of the same release and scope made from an older package list or recipe are of no more use.
+    rm -rf "$release_roots_dir/$release-$scope-"*
     echo "== A $release root with the packages for '$scope': $path" >&2
     started=$SECONDS
     cp -a "$base" "$path.partial"

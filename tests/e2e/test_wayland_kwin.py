@@ -35,6 +35,15 @@ QUIET_MS = 3000            # idle time that counts as "left alone" before the te
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+PLASMA_MENU = """<!DOCTYPE Menu PUBLIC "-//freedesktop//DTD Menu 1.0//EN"
+ "http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd">
+<Menu>
+  <Name>Applications</Name>
+  <DefaultAppDirs/>
+  <DefaultDirectoryDirs/>
+  <Include><All/></Include>
+</Menu>
+"""
 
 
 class KWin:
@@ -63,6 +72,13 @@ class KWin:
         os.chmod(binary, 0o755)
         home = os.path.join(self.folder, "home")
         os.makedirs(home)
+        # A Plasma session names its applications menu (XDG_MENU_PREFIX=plasma-, the menu from plasma-workspace).
+        # KWin 6 finds a program's desktop file only through the service cache built from that menu; KWin 5's
+        # frameworks brought a menu of their own.
+        menus = os.path.join(home, ".config", "menus")
+        os.makedirs(menus)
+        with open(os.path.join(menus, "plasma-applications.menu"), "w") as f:
+            f.write(PLASMA_MENU)
         if desktop_entry is not None:
             # Installed for this session's user, where KWin looks up the programs that connect to it.
             applications = os.path.join(home, ".local", "share", "applications")
@@ -73,6 +89,7 @@ class KWin:
         env = {key: value for key, value in os.environ.items()
                if key not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM")}
         env.update(XDG_RUNTIME_DIR=self.runtime.path, DBUS_SESSION_BUS_ADDRESS=self.bus.address, HOME=home,
+                   XDG_MENU_PREFIX="plasma-",
                    XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
                    XDG_DATA_HOME=os.path.join(home, ".local", "share"))
         if not permission_checks:
