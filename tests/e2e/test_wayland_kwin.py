@@ -110,12 +110,20 @@ class KWin:
         # KWin 6 draws with OpenGL only where it finds a render node, and its screenshot effect needs OpenGL; on a
         # machine without a GPU it composites with QPainter and offers no screenshots. KWin 5.27 takes them with
         # either.
-        self.screenshots = self.call("org.kde.KWin", "/Effects", "org.kde.kwin.Effects.isEffectSupported",
-                                     "screenshot") == "(true,)"
+        # The effects' object comes a little after the name.
+        self.screenshots = wait_until(self.screenshot_support, 30, interval=0.1,
+                                      what="KWin's effects on the session bus") == "(true,)"
         if self.screenshots:
             wait_until(lambda: self.has_name("org.kde.KWin.ScreenShot2"), 30, interval=0.1,
                        what="KWin's screenshot interface on the session bus")
         self.start_seconds = time.monotonic() - started
+
+    def screenshot_support(self):
+        """KWin's answer whether its screenshot effect runs here, or None while its effects are not up yet."""
+        result = subprocess.run(["gdbus", "call", "--address", self.bus.address, "--dest", "org.kde.KWin",
+                                 "--object-path", "/Effects", "--method", "org.kde.kwin.Effects.isEffectSupported",
+                                 "screenshot"], capture_output=True, text=True, timeout=10)
+        return result.stdout.strip() if result.returncode == 0 else None
 
     def has_name(self, name):
         result = subprocess.run(["gdbus", "call", "--address", self.bus.address, "--dest", "org.freedesktop.DBus",
