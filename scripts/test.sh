@@ -18,9 +18,22 @@ case ${1:-} in
     *) echo "usage: $0 [--one-build]" >&2; exit 2 ;;
 esac
 
+# One line naming what this run builds with and tests against, for reading a log of another release's root.
+print_versions() {
+    local package line="==" version
+    line+=" $(. /etc/os-release && echo "$PRETTY_NAME"):"
+    for package in qt6-base-dev g++ cmake mutter kwin-wayland sway weston xwayland; do
+        version=$(dpkg-query -W -f='${Version}' "$package" 2>/dev/null) || continue
+        version=${version#*:}
+        line+=" $package ${version%%[-+~]*},"
+    done
+    echo "${line%,}"
+}
+
 jobs=$(nproc)
 if [ "$one_build" = yes ]; then
     scripts/install-deps.sh desktop-test
+    print_versions
     cmake --preset default -DQUIVVO_WERROR=ON >/dev/null
     cmake --build --preset default -j "$jobs"
     scripts/desktop-session.sh ctest --test-dir build/default --output-on-failure --timeout 600 -j "$((jobs * 2))" \
@@ -29,6 +42,7 @@ if [ "$one_build" = yes ]; then
 fi
 
 scripts/install-deps.sh test
+print_versions
 
 for preset in default asan; do
     cmake --preset "$preset" -DQUIVVO_WERROR=ON >/dev/null
