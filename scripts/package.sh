@@ -34,7 +34,17 @@ mkdir -p build/packages
 for release in "${releases[@]}"; do
     root=$(release_root_with "$release" package)
     echo "== Building the package for $release in $root"
-    RUN_IN_ROOT_COPY=$(pwd) RUN_IN_ROOT_BINDS="$(pwd)/build/packages:/output" run_in_root "$root" \
-        /bin/bash -c 'cd /work && scripts/package.sh --here && cp build/default/*.deb /output/'
+    # lintian of the package's own release judges it, in the throw-away layer: every tag it prints is shown, and
+    # an error fails the build.
+    RUN_IN_ROOT_COPY=$(pwd) RUN_IN_ROOT_BINDS="$(pwd)/build/packages:/output" run_in_root "$root" /bin/bash -c '
+        set -euo pipefail
+        cd /work
+        scripts/package.sh --here
+        apt-get install -y -qq --no-install-recommends lintian >/dev/null
+        for deb in build/default/*.deb; do
+            echo "== lintian --pedantic --display-info $(basename "$deb") ($(lintian --version))"
+            lintian --pedantic --display-info --allow-root --fail-on error "$deb"
+        done
+        cp build/default/*.deb /output/'
 done
 ls -l build/packages
