@@ -40,7 +40,7 @@ for release in "${releases[@]}"; do
         set -euo pipefail
         cd /work
         scripts/package.sh --here
-        apt-get install -y -qq --no-install-recommends lintian >/dev/null
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends lintian >/dev/null
         for deb in build/default/*.deb; do
             echo "== lintian --pedantic --display-info $(basename "$deb") ($(lintian --version))"
             lintian --pedantic --display-info --allow-root --fail-on error "$deb"
