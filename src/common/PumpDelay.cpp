@@ -21,7 +21,11 @@ void pumpDelay(std::uint32_t milliseconds, const std::function<std::uint32_t()>&
         deadline.setTimerType(Qt::PreciseTimer);
         QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
         deadline.start(static_cast<int>(milliseconds - elapsed));
-        loop.exec();
+        // Once the application has been told to quit, every event loop entered returns -1 at once: waiting on
+        // would spin a core until the deadline and hold up the quit, so the wait ends here.
+        if (loop.exec() < 0) {
+            return;
+        }
     }
 }
 
