@@ -42,7 +42,7 @@ void TestPumpDelay::returnsAtOnceOnceTheApplicationIsQuitting()
     };
     qint64 returnedAfter = -1;
     QTimer::singleShot(0, this, [&] {
-        QTimer::singleShot(50, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(50, QCoreApplication::instance(), &QCoreApplication::quit);
         pumpDelay(5000, ticks);
         returnedAfter = clock.elapsed();
     });
