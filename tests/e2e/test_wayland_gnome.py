@@ -60,9 +60,10 @@ MOVE_LATEST_S = 75
 
 
 class Mutter:
-    """A headless Mutter (Wayland only, one virtual monitor) on a private session bus and runtime folder."""
+    """A headless Mutter (Wayland only unless asked for Xwayland, one virtual monitor) on a private session bus
+    and runtime folder."""
 
-    def __init__(self):
+    def __init__(self, xwayland=False):
         self.runtime = RuntimeDir()
         self.home = tempfile.mkdtemp(prefix="quivvo-mutter-")
         self.display = "quivvo-mutter"
@@ -79,8 +80,8 @@ class Mutter:
                 env.pop(name, None)
             started = time.monotonic()
             self.process = subprocess.Popen(
-                ["mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1280x800",
-                 "--wayland-display", self.display],
+                ["mutter", "--headless", "--wayland"] + ([] if xwayland else ["--no-x11"]) +
+                ["--virtual-monitor", "1280x800", "--wayland-display", self.display],
                 env=env, stdout=self.log, stderr=subprocess.STDOUT)
             self.connection = dbus.bus.BusConnection(self.bus.address)
             wait_until(self._ready, 30, interval=0.1, what="Mutter's Wayland socket and D-Bus services")

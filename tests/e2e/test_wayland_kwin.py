@@ -54,7 +54,8 @@ class KWin:
 
     SOCKET = "wayland-kwin-quivvo"
 
-    def __init__(self, permission_checks, desktop_entry=None):
+    def __init__(self, permission_checks, desktop_entry=None, xwayland=False):
+        self.xwayland = xwayland
         self.folder = tempfile.mkdtemp(prefix="quivvo-kwin-")
         self.process = None
         self.bus = None
@@ -99,7 +100,8 @@ class KWin:
         with open(self.log, "wb") as log:
             self.process = subprocess.Popen(
                 [binary, "--virtual", "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities",
-                 "--socket", self.SOCKET, "--width", "1024", "--height", "768"],
+                 "--socket", self.SOCKET, "--width", "1024", "--height", "768"] +
+                (["--xwayland"] if self.xwayland else []),
                 env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
 
         def ready():

@@ -36,14 +36,15 @@ xwayland disable
 class Sway:
     """A headless sway run by the unprivileged user, with its own runtime folder, session bus and config."""
 
-    def __init__(self, uid, gid):
+    def __init__(self, uid, gid, xwayland=False):
         self.uid, self.gid = uid, gid
         # Readable by that user: the config and the copy of the program (the build tree may be root's alone).
         self.share = tempfile.mkdtemp(prefix="quivvo-sway-")
         os.chmod(self.share, 0o755)
         self.config = os.path.join(self.share, "config")
         with open(self.config, "w") as f:
-            f.write(SWAY_CONFIG)
+            # "force" starts Xwayland with sway rather than at the first X11 client.
+            f.write(SWAY_CONFIG.replace("xwayland disable", "xwayland force") if xwayland else SWAY_CONFIG)
         os.chmod(self.config, 0o644)
         self.binary = os.path.join(self.share, "quivvoPad")
         shutil.copy(BINARY, self.binary)
