@@ -49,8 +49,8 @@ desktop_test_packages=(
     xvfb xauth x11-utils x11-xserver-utils openbox @tray-host xdotool xprintidle imagemagick
     python3 openssl desktop-file-utils procps strace
     lintian appstream man-db
-    dbus-daemon mutter sway swayidle grim wtype kwin-wayland @kwin-plugins weston python3-dbus python3-gi
-    libglib2.0-bin
+    dbus-daemon mutter sway swayidle grim wtype kwin-wayland @kwin-plugins weston xwayland python3-dbus python3-gi
+    libglib2.0-bin libxext-dev chromium
 )
 # Wine and MinGW for the Windows tests, clang and its sanitizer and fuzzer runtime for the fuzz targets.
 # @clang-runtime is the runtime that matches Debian's default clang of the release.
