@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <string>
 #include <vector>
 
 namespace quivvo {
@@ -29,6 +30,13 @@ int startAndRun(SingleInstance& instance)
     std::fprintf(stderr, "quivvoPad: desktop backend: %s\n", services->backendName.c_str());
     if (!services->notice.empty()) {
         std::fprintf(stderr, "quivvoPad: %s\n", services->notice.c_str());
+    }
+    if (!services->idleTimesKeptFresh.empty()) {
+        std::string kept;
+        for (const auto& name : services->idleTimesKeptFresh) {
+            kept += (kept.empty() ? "" : ", ") + name;
+        }
+        std::fprintf(stderr, "quivvoPad: idle times kept fresh: %s\n", kept.c_str());
     }
     // Desktop connections that tell of changes (the compositor's idle notifications, portal replies) are
     // heard as the news arrives, not when the next sample happens to ask.

@@ -28,6 +28,8 @@ struct Platform {
     std::unique_ptr<IdleInhibitor> inhibitor;
     /** A sentence for the user when the desktop lets no program move the pointer; empty otherwise. */
     std::string notice;
+    /** Whose idle times the movements keep fresh ("the compositor's", "Xwayland's on :0"), for the log. */
+    std::vector<std::string> idleTimesKeptFresh;
 };
 
 /**

@@ -80,8 +80,10 @@ class WaylandApp:
 
     def __init__(self, profile, environment, user=None, group=None, binary=None):
         env = profile.environment(QT_QPA_PLATFORM="wayland", **environment)
-        env.pop("DISPLAY", None)
+        if "DISPLAY" not in environment:  # the machine's own X display is none of this session's business
+            env.pop("DISPLAY", None)
         self.lines = []
+        self.arrivals = []  # the monotonic time each line arrived
         self._lock = threading.Lock()
         # A program started as another user keeps none of the test's supplementary groups.
         groups = {} if user is None else {"extra_groups": []}
@@ -94,6 +96,7 @@ class WaylandApp:
         for line in self.process.stderr:
             with self._lock:
                 self.lines.append(line.rstrip("\n"))
+                self.arrivals.append(time.monotonic())
 
     def output(self):
         with self._lock:

@@ -86,6 +86,9 @@ bool addWaylandServices(Platform& platform)
                               "cannot keep the session awake here; it only shows how long you have been idle.";
         }
     }
+    if (platform.backendName != "inhibit-only") {
+        platform.idleTimesKeptFresh.emplace_back("the compositor's");
+    }
     if (bus) {
         platform.eventSources.push_back(bus);
     }

@@ -22,6 +22,7 @@ std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
         platform->idleClock = std::make_unique<WinIdleClock>();
         platform->pointer = std::make_unique<WinPointerInjector>();
         platform->backendName = "win32";
+        platform->idleTimesKeptFresh = {"the system's"};
     } else {
         platform->idleClock = std::make_unique<DummyIdleClock>();
         platform->pointer = std::make_unique<DummyPointerInjector>();

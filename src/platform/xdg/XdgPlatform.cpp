@@ -7,6 +7,7 @@
 #include "../x11/X11Backend.h"
 #include "XdgAppDataFolder.h"
 #include "XdgAutostartEntry.h"
+#include "XwaylandIdleKeeper.h"
 
 #include <cstdlib>
 
@@ -29,6 +30,11 @@ std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
     platform->autostart = std::make_unique<XdgAutostartEntry>(*platform->appDataFolder);
     const bool onWayland = guiPlatformName.starts_with("wayland");
     if ((onWayland || guiPlatformName == "xcb") && isSet("WAYLAND_DISPLAY") && addWaylandServices(*platform)) {
+        if (isSet("DISPLAY") && platform->backendName != "inhibit-only") {
+            const std::string display = std::getenv("DISPLAY");
+            platform->pointer = std::make_unique<XwaylandIdleKeeper>(std::move(platform->pointer), display);
+            platform->idleTimesKeptFresh.push_back("Xwayland's on " + display + " (while it runs)");
+        }
         return platform;
     }
     if (guiPlatformName == "xcb") {
@@ -36,6 +42,7 @@ std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
             platform->idleClock = std::make_unique<X11IdleClock>(connection);
             platform->pointer = std::make_unique<X11PointerInjector>(connection);
             platform->backendName = "x11";
+            platform->idleTimesKeptFresh = {"the X server's"};
             return platform;
         }
     }

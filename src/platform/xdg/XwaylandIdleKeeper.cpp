@@ -1,0 +1,68 @@
+#include "XwaylandIdleKeeper.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace quivvo::platform {
+
+XwaylandIdleKeeper::XwaylandIdleKeeper(std::unique_ptr<PointerInjector> pointer, std::string displayName)
+    : m_pointer(std::move(pointer)), m_reset(displayName), m_displayName(std::move(displayName))
+{
+}
+
+void XwaylandIdleKeeper::moveBy(int dx, int dy)
+{
+    m_pointer->moveBy(dx, dy);
+    if (!xwaylandRuns()) {
+        return;
+    }
+    std::string whyNot;
+    if (m_reset.reset(whyNot)) {
+        m_failureReported = false;
+    } else if (!m_failureReported) {
+        // Said once until it works again: the compositor's own idle time is kept fresh either way.
+        std::fprintf(stderr, "quivvoPad: cannot keep Xwayland's idle time on %s fresh: %s\n", m_displayName.c_str(),
+                     whyNot.c_str());
+        m_failureReported = true;
+    }
+}
+
+std::optional<PointerPosition> XwaylandIdleKeeper::position()
+{
+    return m_pointer->position();
+}
+
+void XwaylandIdleKeeper::moveTo(PointerPosition where)
+{
+    m_pointer->moveTo(where);
+}
+
+bool XwaylandIdleKeeper::xwaylandRuns()
+{
+    const uid_t self = getuid();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name.front()))) {
+            continue;
+        }
+        struct stat info {};
+        if (stat(entry.path().c_str(), &info) != 0 || info.st_uid != self) {
+            continue;
+        }
+        std::ifstream comm(entry.path() / "comm");
+        std::string command;
+        if (std::getline(comm, command) && command == "Xwayland") {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace quivvo::platform
