@@ -9,7 +9,7 @@ cmake --build --preset default
 figures=$(mktemp /tmp/quivvo-presence-figures.XXXXXX)
 trap 'rm -f "$figures"' EXIT
 status=0
-QUIVVO_PRESENCE_FIGURES=$figures ctest --test-dir build/default -L presence --output-on-failure \
+QUIVVO_PRESENCE_FIGURES=$figures ctest --test-dir build/default -R "^e2e\.presence\." --output-on-failure \
     -j "${QUIVVO_PRESENCE_JOBS:-2}" || status=$?
 echo
 echo "== presence, $(chromium --version 2>/dev/null | head -n 1), $(date -u +%F)"

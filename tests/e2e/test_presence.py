@@ -9,6 +9,8 @@ the user's state. Two phases share the browser:
 2. quivvoPad with a one-minute interval, one input, then nothing for four minutes: the page must stay active
    throughout, the program's own idle readings must agree (never a minute, back near zero once a minute), and a
    last input of the user's own turns its light green and restarts its stopwatch while the page is still active.
+   On X11 the program runs hidden in the tray, as started at log-on: it then reads the idle time only before each
+   movement, and X's own idle time (what Chromium reads there) shows the movements.
 """
 
 import os
@@ -37,6 +39,7 @@ class Presence:
     desktop = None          # the name in the figures
     platform = None         # Chromium's ozone platform
     qt_platform = None
+    user = None             # (uid, gid) that the desktop's clients run as, or None for the test's own
 
     @classmethod
     def start_desktop(cls):
@@ -55,8 +58,6 @@ class Presence:
     def idle_watcher(self):
         """An IdleWatcher on the desktop's own idle time where the test can read it, else None."""
         return None
-
-    user = None             # (uid, gid) that the desktop's clients run as, or None for the test's own
 
     @classmethod
     def setUpClass(cls):
