@@ -6,7 +6,9 @@ Each desktop (GNOME's Mutter, sway, KWin) runs headless with Xwayland, the way t
 The same run pins down what rootless Xwayland offers Chromium and Electron: no MIT-SCREEN-SAVER extension.
 """
 
+import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -23,39 +25,35 @@ WATCH_SECONDS = 135        # two movements, one interval apart, after the progra
 RESET_BELOW_MS = 1500      # IDLETIME right after a reset: the counter's own reading and our polling
 
 
-def xwayland_of(compositor_pid, timeout=30):
-    """(display, auth file or None) of the Xwayland the compositor started, from its command line."""
-    def children(pid):
-        found = []
-        for name in os.listdir("/proc"):
-            if not name.isdigit():
-                continue
-            try:
-                with open(f"/proc/{name}/stat") as f:
-                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
-            except (OSError, IndexError, ValueError):
-                continue
-            if parent == pid:
-                found.append(int(name))
-        return found
+def x11_display_of(compositor_pid, runtime_dir, timeout=30):
+    """(display, auth file or None) of the X display a compositor serves through Xwayland.
 
-    def find():
-        pending = [compositor_pid]
-        while pending:
-            pid = pending.pop()
-            try:
-                with open(f"/proc/{pid}/cmdline", "rb") as f:
-                    args = [a.decode() for a in f.read().split(b"\0") if a]
-            except OSError:
-                args = []
-            if args and os.path.basename(args[0]) == "Xwayland":
-                display = next((a for a in args if a.startswith(":") and a[1:].isdigit()), None)
-                auth = args[args.index("-auth") + 1] if "-auth" in args else None
-                if display and os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"):
-                    return display, auth
-            pending.extend(children(pid))
+    The compositor itself listens on the display's socket, whether it started Xwayland already or starts it at
+    the first X11 client (KWin 6 does); the authority file, where it makes one, lies in its runtime folder."""
+    def listening_display():
+        inodes = set()
+        try:
+            for fd in os.listdir(f"/proc/{compositor_pid}/fd"):
+                target = os.readlink(f"/proc/{compositor_pid}/fd/{fd}")
+                if target.startswith("socket:["):
+                    inodes.add(target[8:-1])
+        except OSError:
+            return None
+        with open("/proc/net/unix") as f:
+            for line in f.readlines()[1:]:
+                fields = line.split()
+                if len(fields) >= 8 and fields[6] in inodes:
+                    match = re.fullmatch(r"@?/tmp/\.X11-unix/X(\d+)", fields[7])
+                    if match:
+                        return ":" + match.group(1)
         return None
-    return wait_until(find, timeout, interval=0.2, what="the compositor's Xwayland")
+    try:
+        display = wait_until(listening_display, timeout, interval=0.2, what="the compositor's X display")
+    except AssertionError:
+        raise AssertionError(f"the compositor (pid {compositor_pid}) listens on no X display after {timeout} s")
+    auth = sorted(glob.glob(os.path.join(runtime_dir, "xauth_*")) +
+                  glob.glob(os.path.join(runtime_dir, ".mutter-Xwaylandauth.*")))
+    return display, (auth[0] if auth else None)
 
 
 class XwaylandIdleCases:
@@ -68,7 +66,7 @@ class XwaylandIdleCases:
         if shutil.which("Xwayland") is None:
             raise unittest.SkipTest("Xwayland is not installed")
         cls.start_desktop()
-        cls.display, cls.auth = xwayland_of(cls.compositor_pid())
+        cls.display, cls.auth = x11_display_of(cls.compositor_pid(), cls.runtime_dir())
         # Read from a process of the desktop's own user: Xwayland admits only that user.
         uid, gid = cls.desktop_user()
         env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")
@@ -148,7 +146,9 @@ class XwaylandIdleCases:
                  if samples[i][1] < samples[i - 1][1] and samples[i][1] < 1000]
         self.assertEqual(len(moved), 2, f"the compositor saw {len(moved)} movements: {samples[::20]}")
         # Xwayland's counter falls at each of them, and nowhere else, since nothing else gives input.
-        resets = [readings[i][0] for i in range(1, len(readings)) if readings[i][1] < readings[i - 1][1]]
+        # Both movements of a nudge reset it, 50 ms apart: a reading between them makes two falls of one nudge.
+        falls = [readings[i][0] for i in range(1, len(readings)) if readings[i][1] < readings[i - 1][1]]
+        resets = [when for i, when in enumerate(falls) if i == 0 or when - falls[i - 1] > 2]
         summary = [(round(when - started, 1), ms) for when, ms in readings[::10]]
         self.assertEqual(len(resets), len(moved), f"IDLETIME fell at {[round(r - started, 1) for r in resets]} s, "
                          f"the movements came at {[round(m - started, 1) for m in moved]} s; readings: {summary}")
@@ -181,6 +181,10 @@ class OnGnome(XwaylandIdleCases, unittest.TestCase):
     def compositor_pid(cls):
         return cls.mutter.process.pid
 
+    @classmethod
+    def runtime_dir(cls):
+        return cls.mutter.runtime.path
+
     def program_environment(self):
         return self.mutter.app_environment()
 
@@ -198,6 +202,10 @@ class OnKWin(XwaylandIdleCases, unittest.TestCase):
     def compositor_pid(cls):
         return cls.kwin.process.pid
 
+    @classmethod
+    def runtime_dir(cls):
+        return cls.kwin.runtime.path
+
     def program_environment(self):
         return self.kwin.environment()
 
@@ -214,6 +222,10 @@ class OnSway(XwaylandIdleCases, unittest.TestCase):
     @classmethod
     def compositor_pid(cls):
         return cls.sway.process.pid
+
+    @classmethod
+    def runtime_dir(cls):
+        return cls.sway.runtime.path
 
     @classmethod
     def desktop_user(cls):
