@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 namespace quivvo {
 
@@ -38,6 +39,8 @@ constexpr int idleSampleMs = 500;
 constexpr int designMoveIntervalMs = 300'000;
 constexpr std::uint32_t movementPauseMs = 50;
 constexpr int minimizeDelayMs = 10;
+// How long minimizing at start-up waits for the window to be on screen before it asks all the same.
+constexpr int minimizeWaitLimitMs = 5000;
 
 const QColor lightRed{0xFF, 0x00, 0x00};
 const QColor lightGreen{0x00, 0x80, 0x00};
@@ -260,6 +263,15 @@ void TquivvoForm::FormShow()
 void TquivvoForm::tmrMinimizeTimer()
 {
     m_tmrMinimize->stop();
+    // A window manager minimizes only a window it manages already. Shown a moment ago, ours may still be on
+    // its way to the screen, most of all on a busy machine, and a request to minimize it then is lost: it
+    // would stay open. So the request waits until the window is on screen.
+    if (isVisible() && windowHandle() != nullptr && !windowHandle()->isExposed() &&
+        m_minimizeWaitedMs < minimizeWaitLimitMs) {
+        m_minimizeWaitedMs += minimizeDelayMs;
+        m_tmrMinimize->start();
+        return;
+    }
     m_trayIcon->MinimizeApp();
     // Normally enabled by now; if the system refused the icon, this asks once more.
     m_trayIcon->setEnabled(true);

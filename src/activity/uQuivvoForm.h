@@ -105,6 +105,7 @@ private:
     QTimer* m_tmrIdle = nullptr;
     QTimer* m_tmrMoveMouse = nullptr;
     QTimer* m_tmrMinimize = nullptr;
+    int m_minimizeWaitedMs = 0;
     QMenu* m_popupMenu = nullptr;
     ApplicationMinimizer* m_application = nullptr;
     TrayIcon* m_trayIcon = nullptr;

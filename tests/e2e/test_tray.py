@@ -135,7 +135,10 @@ class PrivateDesktop(QuivvoTestCase):
                                           capture_output=True).returncode == 0, 10, what="the second X server")
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=self.display),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.8)
+        # Only a window manager that is up minimizes: a window mapped before it is adopted as a normal one.
+        wait_until(lambda: "window id" in run("xprop", "-display", self.display, "-root",
+                                              "_NET_SUPPORTING_WM_CHECK", check=False),
+                   10, interval=0.05, what="openbox managing the second X server")
         self.outer_display = os.environ["DISPLAY"]
         os.environ["DISPLAY"] = self.display
 
