@@ -37,7 +37,7 @@ if [ "$one_build" = yes ]; then
     cmake --preset default -DQUIVVO_WERROR=ON >/dev/null
     cmake --build --preset default -j "$jobs"
     scripts/desktop-session.sh ctest --test-dir build/default --output-on-failure --timeout 600 -j "$((jobs * 2))" \
-        -LE 'win|fuzz|fault'
+        -LE 'win|fuzz|fault|bench'
     exit 0
 fi
 
@@ -90,7 +90,9 @@ fi
 # Twice as many tests as cores: the end-to-end tests spend most of their time waiting for the program's minute,
 # and the ones that build something say so (PROCESSORS) so that they are not run beside too many others.
 status=0
-scripts/desktop-session.sh ctest --test-dir build/all --output-on-failure --timeout 600 -j "$((jobs * 2))" || status=$?
+# The tests labelled "bench" are run by their bench/ scripts.
+scripts/desktop-session.sh ctest --test-dir build/all --output-on-failure --timeout 600 -j "$((jobs * 2))" -LE bench \
+    || status=$?
 stop_wineserver
 trap - EXIT
 
