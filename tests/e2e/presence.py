@@ -389,29 +389,12 @@ class TracedApp(WaylandApp):
     platform is Qt's: "xcb" (DISPLAY in the environment) or "wayland"."""
 
     def __init__(self, profile, environment, binary, platform, user=None, group=None):
-        env = profile.environment(**environment)
-        env["QT_QPA_PLATFORM"] = platform
-        if platform == "wayland":
-            env.pop("DISPLAY", None)
-        self.lines = []
-        self.timed = []
-        self._lock = threading.Lock()
-        groups = {} if user is None else {"extra_groups": []}
-        self.process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                        text=True, user=user, group=group, **groups)
-        self._reader = threading.Thread(target=self._read, daemon=True)
-        self._reader.start()
-
-    def _read(self):
-        for line in self.process.stderr:
-            with self._lock:
-                self.lines.append(line.rstrip("\n"))
-                self.timed.append((time.monotonic(), line.rstrip("\n")))
+        super().__init__(profile, environment, user=user, group=group, binary=binary, qt_platform=platform)
 
     def timed_samples(self, since=0.0):
         """(monotonic seconds, idle ms, light, stopwatch ms) of every sample that came at or after since."""
         with self._lock:
-            timed = list(self.timed)
+            timed = list(zip(self.arrivals, self.lines))
         found = []
         for at, line in timed:
             match = SAMPLE_LINE.match(line)

@@ -78,8 +78,8 @@ def stop_process(process, timeout=10):
 class WaylandApp:
     """One quivvoPad process on a Wayland compositor, with its standard error read as it comes."""
 
-    def __init__(self, profile, environment, user=None, group=None, binary=None):
-        env = profile.environment(QT_QPA_PLATFORM="wayland", **environment)
+    def __init__(self, profile, environment, user=None, group=None, binary=None, qt_platform="wayland"):
+        env = profile.environment(QT_QPA_PLATFORM=qt_platform, **environment)
         if "DISPLAY" not in environment:  # the machine's own X display is none of this session's business
             env.pop("DISPLAY", None)
         self.lines = []
