@@ -46,8 +46,11 @@ void XwaylandIdleKeeper::moveTo(PointerPosition where)
 bool XwaylandIdleKeeper::xwaylandRuns()
 {
     const uid_t self = getuid();
+    // Processes come and go while the folder is read: whatever cannot be read any more is passed over, and the
+    // iterator is advanced without exceptions.
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    for (std::filesystem::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+        const std::filesystem::directory_entry& entry = *it;
         const std::string name = entry.path().filename().string();
         if (name.empty() || !std::isdigit(static_cast<unsigned char>(name.front()))) {
             continue;
