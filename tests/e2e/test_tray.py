@@ -2,6 +2,7 @@
 
 import os
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -128,26 +129,45 @@ class PrivateDesktop(QuivvoTestCase):
 
     def setUp(self):
         super().setUp()
-        self.display = ":%d" % (150 + os.getpid() % 50)
-        self.server = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until(lambda: subprocess.run(["xdpyinfo", "-display", self.display],
-                                          capture_output=True).returncode == 0, 10, what="the second X server")
+        # The server picks a display number that is free (-displayfd), so no other test's server can be taken for
+        # this one, and says it when it is ready.
+        read_end, write_end = os.pipe()
+        try:
+            self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                                            "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                           pass_fds=(write_end,))
+        finally:
+            os.close(write_end)
+        self.addCleanup(self.stop, self.server)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        self.assertTrue(number, "the second X server did not start")
+        self.display = ":" + number
+        self.wm_log = tempfile.TemporaryFile(mode="w+")
+        self.addCleanup(self.wm_log.close)
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=self.display),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   stdout=self.wm_log, stderr=subprocess.STDOUT)
+        self.addCleanup(self.stop, self.wm)
+
         # Only a window manager that is up minimizes: a window mapped before it is adopted as a normal one.
-        wait_until(lambda: "window id" in run("xprop", "-display", self.display, "-root",
-                                              "_NET_SUPPORTING_WM_CHECK", check=False),
-                   10, interval=0.05, what="openbox managing the second X server")
+        def managing():
+            if self.wm.poll() is not None:
+                self.wm_log.seek(0)
+                raise AssertionError(f"openbox ended with {self.wm.returncode}: {self.wm_log.read()}")
+            return "window id" in run("xprop", "-display", self.display, "-root", "_NET_SUPPORTING_WM_CHECK",
+                                      check=False)
+        wait_until(managing, 20, interval=0.05, what="openbox managing the second X server")
         self.outer_display = os.environ["DISPLAY"]
         os.environ["DISPLAY"] = self.display
+
+    @staticmethod
+    def stop(process):
+        process.terminate()
+        process.wait()
 
     def tearDown(self):
         os.environ["DISPLAY"] = self.outer_display
         super().tearDown()
-        for process in (self.wm, self.server):
-            process.terminate()
-            process.wait()
 
 
 class WithoutATrayHost(PrivateDesktop):
