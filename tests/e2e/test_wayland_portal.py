@@ -13,7 +13,6 @@ import shutil
 import stat
 import subprocess
 import sys
-import threading
 import time
 import unittest
 
@@ -91,14 +90,8 @@ class XWaylandApp(WaylandApp):
     """The program as an X client of the compositor's XWayland, which a test can ask to close its window."""
 
     def __init__(self, profile, environment):
-        env = profile.environment(QT_QPA_PLATFORM="xcb", **environment)
-        self.lines = []
-        self._lock = threading.Lock()
-        self.process = subprocess.Popen([BINARY], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                        text=True)
+        super().__init__(profile, environment, binary=BINARY, qt_platform="xcb")
         self.display = environment["DISPLAY"]
-        self._reader = threading.Thread(target=self._read, daemon=True)
-        self._reader.start()
 
     def main_window(self, timeout=20):
         """The main window's X id and size: our visible window that is 335 wide."""
