@@ -42,9 +42,14 @@ class Splash(QuivvoTestCase):
         self.assertAlmostEqual(x, area[0] + (area[2] - 600) // 2, delta=1)
         self.assertAlmostEqual(y, area[1] + (area[3] - 265) // 2, delta=1)
 
-        # Alone: the main window is not mapped while the splash shows.
-        while any(v[1] == "Splash Screen" for v in self.visible(app)):
-            self.assertFalse([v for v in self.visible(app) if v[2] == MAIN_SIZE], "main window during the splash")
+        # Alone: the main window is not mapped while the splash shows. Each look takes a while, so the main
+        # window is looked for first and the splash after it: a main window seen while the splash is still
+        # viewable afterwards was on the screen together with it (the splash is mapped only once).
+        while True:
+            main_up = [v for v in self.visible(app) if v[2] == MAIN_SIZE]
+            if not app.is_viewable(window):
+                break
+            self.assertFalse(main_up, "main window during the splash")
             self.assertLess(time.monotonic() - mapped, 7, "the splash stayed too long")
             time.sleep(0.05)
         gone = time.monotonic()
