@@ -10,8 +10,11 @@
 #include "uSplashScreen.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <QIcon>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <string>
@@ -21,7 +24,15 @@ namespace quivvo {
 
 namespace {
 
-int startAndRun(SingleInstance& instance)
+// A request to end (log-out, Ctrl+C, hang-up) is heard from the program's first moments. What acting on it means
+// depends on how far the start has come: before any window exists nothing needs doing but ending, later the
+// windows that exist close as "Quit" closes them.
+struct EndRequest {
+    bool requested = false;
+    std::function<void()> act;
+};
+
+int startAndRun(SingleInstance& instance, EndRequest& endRequest, platform::EventSource* termination)
 {
     // The start-up theme, before any window exists; the main window then applies the stored one.
     ThemeManager::instance().TrySetStyle(QStringLiteral("Windows11 White Smoke"), true);
@@ -69,28 +80,32 @@ int startAndRun(SingleInstance& instance)
     if (!services->notice.empty()) {
         mainWindow.showDesktopNotice(QString::fromStdString(services->notice));
     }
-    // Log-out (SIGTERM), Ctrl+C and hang-up end the program the way "Quit" does: the placement is saved and the
-    // exit code is 0. The request is acted on from the event loop, never inside the signal handler.
-    bool endRequested = false;
-    auto endAsQuitDoes = [&mainWindow, &endRequested] {
-        endRequested = true;
+    // From here on, log-out (SIGTERM), Ctrl+C and hang-up end the program the way "Quit" does: the placement is
+    // saved and the exit code is 0. The request is acted on from an event loop, never inside the signal handler.
+    // The splash has a loop of its own, which Quit's ending of the application's loop does not reach: it is
+    // closed too, at once rather than when its time is up.
+    QPointer<TfSplashScreen> showingSplash;
+    endRequest.act = [&mainWindow, &showingSplash] {
         mainWindow.mQuitClick();
+        if (showingSplash) {
+            showingSplash->reject();
+        }
     };
-    if (auto termination = platform::watchTerminationRequests(endAsQuitDoes)) {
-        auto notifier = std::make_unique<QSocketNotifier>(termination->descriptor(), QSocketNotifier::Read);
-        QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
-                         [termination] { termination->dispatch(); });
-        eventNotifiers.push_back(std::move(notifier));
+    const auto forgetWindows = qScopeGuard([&endRequest] { endRequest.act = nullptr; });
+    // A request that came while the windows were made.
+    if (termination != nullptr) {
+        termination->dispatch();
     }
 
     // The main window's timers already run while the splash shows: its first nudge counts from its creation.
-    if (!dataModule.StealthMode()) {
+    if (!endRequest.requested && !dataModule.StealthMode()) {
         TfSplashScreen splash(nullptr);
+        showingSplash = &splash;
         splash.Timer1()->start(drawSplashInterval(seededRandomSource()));
         splash.exec();
     }
-    // Told to end while the splash showed: the main window has closed already, and there is no loop to run.
-    if (endRequested) {
+    // Told to end before the main loop: the main window has closed already, and there is no loop to run.
+    if (endRequest.requested) {
         quivvoForm = nullptr;
         dm = nullptr;
         return 0;
@@ -114,7 +129,22 @@ int runQuivvoPad(int argc, char** argv)
         return 1;
     }
 
+    // Heard before the toolkit starts, so that a request during its start ends the program as one later does.
+    EndRequest endRequest;
+    const auto termination = platform::watchTerminationRequests([&endRequest] {
+        endRequest.requested = true;
+        if (endRequest.act) {
+            endRequest.act();
+        }
+    });
+
     QuivvoApplication app(argc, argv);
+    std::unique_ptr<QSocketNotifier> terminationNotifier;
+    if (termination) {
+        terminationNotifier = std::make_unique<QSocketNotifier>(termination->descriptor(), QSocketNotifier::Read);
+        QObject::connect(terminationNotifier.get(), &QSocketNotifier::activated, terminationNotifier.get(),
+                         [source = termination.get()] { source->dispatch(); });
+    }
     // The main window decides when the program ends; hiding it in the tray or closing a dialog must not.
     QApplication::setQuitOnLastWindowClosed(false);
     // The sizes a title bar, a task switcher and the notification area use; the larger renderings of the
@@ -133,6 +163,12 @@ int runQuivvoPad(int argc, char** argv)
     if (instance.handOver()) {
         return 0;
     }
+    if (termination) {
+        termination->dispatch();
+        if (endRequest.requested) {
+            return 0;
+        }
+    }
     QString notListening;
     if (!instance.listen(notListening)) {
         std::fprintf(stderr, "quivvoPad: a later start will not find this one (%s)\n", qPrintable(notListening));
@@ -141,7 +177,7 @@ int runQuivvoPad(int argc, char** argv)
     // An error before the message loop runs (an unreadable configuration file, say) leaves nothing to carry
     // on with: it is shown like any other, and the program ends with a failure code.
     try {
-        return startAndRun(instance);
+        return startAndRun(instance, endRequest, termination.get());
     } catch (const std::exception& error) {
         quivvoForm = nullptr;
         dm = nullptr;

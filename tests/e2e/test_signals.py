@@ -1,6 +1,8 @@
 """The session's log-out (SIGTERM), a terminal's Ctrl+C (SIGINT) and hang-up (SIGHUP) end quivvoPad as "Quit" does."""
 
+import select
 import signal
+import time
 import unittest
 
 from quivvo_e2e import QuivvoTestCase, run
@@ -25,12 +27,29 @@ class EndingOnASignal(QuivvoTestCase):
                 left, top = int(placement["Left"]), int(placement["Top"])
                 self.assertTrue(0 <= x - left <= 10 and 0 <= y - top <= 40, (x, y, left, top))
 
-    def test_a_signal_during_the_splash_screen_ends_the_program_too(self):
+    def ended_at_once(self, app):
+        """Sends SIGTERM and expects the program to end with 0 well before a splash screen's shortest showing
+        (2 s) would be over; a second allows for a busy machine."""
+        sent = time.monotonic()
+        app.process.send_signal(signal.SIGTERM)
+        self.assertEqual(app.wait(15), 0, app.stderr)
+        self.assertLess(time.monotonic() - sent, 1.0, "the request to end waited for something")
+
+    def test_a_signal_during_the_splash_screen_ends_the_program_at_once(self):
         self.profile.write_ini("[Settings]\nStealthMode=0\n\n")
         app = self.start()
         app.window_named("Splash Screen")
-        app.process.send_signal(signal.SIGTERM)
-        self.assertEqual(app.wait(15), 0, app.stderr)
+        self.ended_at_once(app)
+        # The main window existed (hidden behind the splash): its placement is kept as "Quit" keeps it.
+        self.assertEqual(self.profile.read_ini()["FormLocation"]["Saved"], "1")
+
+    def test_a_signal_while_the_program_starts_ends_it_with_0(self):
+        # The first line the program writes comes before its windows are made: a request then is heard too.
+        app = self.start()
+        ready, _, _ = select.select([app.process.stderr], [], [], 15)
+        self.assertTrue(ready, "no start-up line on standard error")
+        self.assertIn("desktop backend", app.process.stderr.readline())
+        self.ended_at_once(app)
 
 
 if __name__ == "__main__":
