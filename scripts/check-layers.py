@@ -6,7 +6,8 @@ nor a neighbour on the same layer:
 
     platform -> common -> settings, themes -> settings_dialog, update, about -> activity -> app
 
-The platform layer also stays free of Qt, so its Windows backend builds with a plain MinGW toolchain.
+The platform layer also stays free of Qt, so its Windows backend builds with a plain MinGW toolchain. Qt Network
+is used by the update check and by the single-instance socket of the start-up folder, and nowhere else.
 Usage: scripts/check-layers.py [source root]   (default: the src/ folder beside this script)
 """
 import pathlib
@@ -24,6 +25,13 @@ LAYERS = {
     "activity": 4,
     "app": 5,
 }
+
+# The folders that may use Qt Network, and what for.
+NETWORK_USERS = {
+    "update": "the update check",
+    "app": "the single-instance socket",
+}
+NETWORK_HEADER = re.compile(r"^(QtNetwork/|QNetwork|QLocalSocket|QLocalServer|QSsl|QTcp|QUdp|QHostAddress|QAbstractSocket|QDns)")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^Q[A-Za-z]+(/|$)|^qt[a-z]*/", re.IGNORECASE)
@@ -46,6 +54,9 @@ def violations(root: pathlib.Path):
             where = f"{path}:{number}"
             if layer == "platform" and bracket == "<" and QT_HEADER.match(target):
                 yield f"{where}: the platform layer must not use Qt ({target})"
+                continue
+            if bracket == "<" and NETWORK_HEADER.match(target) and layer not in NETWORK_USERS:
+                yield f"{where}: only {', '.join(sorted(NETWORK_USERS))} may use Qt Network ({target})"
                 continue
             other = target.split("/", 1)[0]
             if bracket != '"' or "/" not in target or other not in LAYERS or other == layer:

@@ -31,8 +31,6 @@
 
 namespace quivvo {
 
-TquivvoForm* quivvoForm = nullptr;
-
 namespace {
 
 constexpr int idleSampleMs = 500;

@@ -120,7 +120,4 @@ private:
     std::optional<qint64> m_movementEndedAt; ///< when the last movement of the program's own came back
 };
 
-/** The single main window of the running program; set by the start-up sequence. */
-extern TquivvoForm* quivvoForm;
-
 } // namespace quivvo

@@ -63,10 +63,8 @@ int startAndRun(SingleInstance& instance, EndRequest& endRequest, platform::Even
     }
 
     Tdm dataModule(*services->appDataFolder, *services->autostart);
-    dm = &dataModule;
 
     TquivvoForm mainWindow(dataModule, *services->idleClock, *services->pointer);
-    quivvoForm = &mainWindow;
     // A later start asks for the window: it comes back as "Open" brings it, and to the front if it was behind.
     QObject::connect(&instance, &SingleInstance::showRequested, &mainWindow, [&mainWindow] {
         runHandler([&mainWindow] {
@@ -106,16 +104,11 @@ int startAndRun(SingleInstance& instance, EndRequest& endRequest, platform::Even
     }
     // Told to end before the main loop: the main window has closed already, and there is no loop to run.
     if (endRequest.requested) {
-        quivvoForm = nullptr;
-        dm = nullptr;
         return 0;
     }
 
     mainWindow.show();
-    const int result = QApplication::exec();
-    quivvoForm = nullptr;
-    dm = nullptr;
-    return result;
+    return QApplication::exec();
 }
 
 } // namespace
@@ -179,8 +172,6 @@ int runQuivvoPad(int argc, char** argv)
     try {
         return startAndRun(instance, endRequest, termination.get());
     } catch (const std::exception& error) {
-        quivvoForm = nullptr;
-        dm = nullptr;
         showDefaultError(errorMessage(error));
         return 1;
     }

@@ -9,8 +9,6 @@
 
 namespace quivvo {
 
-Tdm* dm = nullptr;
-
 namespace {
 
 const QString settingsSection = QStringLiteral("Settings");

@@ -52,7 +52,4 @@ private:
     QString m_executablePath;
 };
 
-/** The single data module of the running program; set by the start-up sequence. */
-extern Tdm* dm;
-
 } // namespace quivvo

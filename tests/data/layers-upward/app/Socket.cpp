@@ -1,0 +1,1 @@
+#include <QLocalSocket> // the single-instance socket: allowed here

@@ -1,0 +1,1 @@
+#include <QNetworkAccessManager> // the network, from the settings
