@@ -21,11 +21,16 @@ from wayland_e2e import (BINARY, RuntimeDir, SessionBus, WaylandApp, WaylandProf
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FAKE_SERVICES = os.path.join(HERE, "fake_desktop_services.py")
+# Weston offers no idle protocol either (neither ext-idle-notify nor KDE's idle), so the program cannot read the
+# user's idle time there, and says so: its stopwatch counts from its own start.
+NO_IDLE_TIME = ("This desktop does not tell programs how long you have been idle, so quivvoPad's stopwatch counts the "
+                "time since it started instead.")
 NOTICE_KEPT_AWAKE = ("quivvoPad: This desktop lets no program move the pointer, so quivvoPad keeps the session "
                      "awake by inhibiting idleness instead; other programs' presence indicators may still go "
-                     "\"away\".")
-NOTICE_NOT_KEPT_AWAKE = ("quivvoPad: This desktop lets no program move the pointer or hold off idleness, so "
-                         "quivvoPad cannot keep the session awake here; it only shows how long you have been idle.")
+                     "\"away\". " + NO_IDLE_TIME)
+NOTICE_NOT_KEPT_AWAKE = ("quivvoPad: This desktop lets no program move the pointer, hold off idleness or read how "
+                         "long you have been idle, so quivvoPad can do nothing for the session here; it shows the "
+                         "date and the time, and its stopwatch counts the time since it started.")
 DECLINED = ("quivvoPad: the user declined the desktop portal's request to move the pointer; quivvoPad will not "
             "move it")
 TOKEN_PATH = os.path.join("Brambleworth", "quivvoPad", "portal-restore-token")
@@ -223,9 +228,12 @@ class InhibitOnly(WestonTestCase):
         self.assertEqual(app.backend(), "inhibit-only")
         notice = app.wait_for_line(r"^quivvoPad: This desktop")
         self.assertEqual(notice.string, NOTICE_NOT_KEPT_AWAKE)
-        # The activity monitor goes on sampling the idle time: three more samples after the notice.
+        # The activity monitor goes on sampling: three more samples after the notice. What they read is what the
+        # notice says, the time since the start, growing by about a second a sample, never a user's idle time.
         index = app.output().index(NOTICE_NOT_KEPT_AWAKE)
-        wait_for_samples(app, 3, start=index)
+        samples = wait_for_samples(app, 3, start=index)
+        idle = [sample[1] for sample in samples]
+        self.assertTrue(all(500 <= later - earlier <= 3000 for earlier, later in zip(idle, idle[1:])), idle)
         self.assertIsNone(app.process.poll())
 
     def test_the_screen_saver_is_asked_once_at_start(self):

@@ -24,6 +24,30 @@ std::string portalTokenFile(AppDataFolder& folder)
 
 } // namespace
 
+std::string waylandNotice(bool movesPointer, bool inhibitsIdleness, bool readsIdleTime)
+{
+    // Without an idle source the stopwatch can only count from the program's start: the notice must not let it
+    // pass for the user's idle time.
+    const char* noIdleTime = "This desktop does not tell programs how long you have been idle, so quivvoPad's "
+                             "stopwatch counts the time since it started instead.";
+    if (movesPointer) {
+        return readsIdleTime ? std::string() : noIdleTime;
+    }
+    if (inhibitsIdleness) {
+        std::string notice = "This desktop lets no program move the pointer, so quivvoPad keeps the session awake "
+                             "by inhibiting idleness instead; other programs' presence indicators may still go "
+                             "\"away\".";
+        return readsIdleTime ? notice : notice + " " + noIdleTime;
+    }
+    if (readsIdleTime) {
+        return "This desktop lets no program move the pointer or hold off idleness, so quivvoPad cannot keep the "
+               "session awake here; it only shows how long you have been idle.";
+    }
+    return "This desktop lets no program move the pointer, hold off idleness or read how long you have been idle, "
+           "so quivvoPad can do nothing for the session here; it shows the date and the time, and its stopwatch "
+           "counts the time since it started.";
+}
+
 bool addWaylandServices(Platform& platform)
 {
     auto connection = WaylandConnection::open();
@@ -77,15 +101,9 @@ bool addWaylandServices(Platform& platform)
         }
         platform.pointer = std::make_unique<DummyPointerInjector>();
         platform.backendName = "inhibit-only";
-        if (platform.inhibitor) {
-            platform.notice = "This desktop lets no program move the pointer, so quivvoPad keeps the session awake "
-                              "by inhibiting idleness instead; other programs' presence indicators may still go "
-                              "\"away\".";
-        } else {
-            platform.notice = "This desktop lets no program move the pointer or hold off idleness, so quivvoPad "
-                              "cannot keep the session awake here; it only shows how long you have been idle.";
-        }
     }
+    platform.notice = waylandNotice(platform.backendName != "inhibit-only", platform.inhibitor != nullptr,
+                                    idleClock != nullptr);
     if (platform.backendName != "inhibit-only") {
         platform.idleTimesKeptFresh.emplace_back("the compositor's");
     }

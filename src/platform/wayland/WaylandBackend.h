@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace quivvo::platform {
 
 struct Platform;
@@ -11,5 +13,11 @@ struct Platform;
  * Needs the platform's application-data folder already in place.
  */
 bool addWaylandServices(Platform& platform);
+
+/**
+ * What the window tells the user about a Wayland session, from what was found there: empty when the pointer moves
+ * and the idle time is read, as everywhere else.
+ */
+std::string waylandNotice(bool movesPointer, bool inhibitsIdleness, bool readsIdleTime);
 
 } // namespace quivvo::platform
