@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the Qt libraries the Windows program needs (Core, Gui, Widgets, Network with Schannel, Svg, the
-# windows platform plugin, the svg image format) with MinGW-w64, from Debian's own source packages of the Qt the
-# host has, against the host's Qt tools (moc, rcc, uic) in /usr.
+# Cross-builds the Qt libraries the Windows program needs (Core, Gui, Widgets, Network with Schannel, the windows
+# platform plugin, the JPEG image format) with MinGW-w64, from Debian's own source package of the Qt the host has,
+# against the host's Qt tools (moc, rcc, uic) in /usr. Everything comes from qtbase: the program shows no SVG.
 #
 # The result goes into a prefix outside the work tree, named after the Qt version and a hash of everything that
 # shapes it (Qt versions, options, toolchain, compiler), so later runs and other checkouts reuse it; a stamp
@@ -12,7 +12,7 @@
 #   scripts/build-windows-qt.sh --check    exit 0 when that prefix is complete, 1 when it is not
 #
 # QUIVVO_CACHE_DIR moves the cache (default /var/cache/quivvoPad); QUIVVO_QT_JOBS sets the build's parallelism
-# (default 2); QUIVVO_QTSVG_GIT names a qtsvg repository for mirrors without its source package (see below).
+# (default 2).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -31,7 +31,6 @@ host_qt_version() {
     dpkg-query -W -f='${Version}' "$1" 2>/dev/null || { echo "$1 is not installed (scripts/install-deps.sh installs it)" >&2; exit 1; }
 }
 base_version="$(host_qt_version qt6-base-dev)"
-svg_version="$(host_qt_version qt6-svg-dev)"
 qt_version="${base_version%%[+-]*}"
 
 # Only what the program uses (JPEG for the About box's banner); every third-party library Qt needs is its own
@@ -74,13 +73,8 @@ base_options=(
     -DFEATURE_system_freetype=OFF
     -DFEATURE_system_doubleconversion=OFF
 )
-svg_options=(
-    -DCMAKE_BUILD_TYPE=Release
-    -DQT_BUILD_EXAMPLES=OFF
-    -DQT_BUILD_TESTS=OFF
-)
 
-key="$( { echo "qt6-base=$base_version qt6-svg=$svg_version"; printf '%s\n' "${base_options[@]}" "${svg_options[@]}";
+key="$( { echo "qt6-base=$base_version"; printf '%s\n' "${base_options[@]}";
           cat "$toolchain"; x86_64-w64-mingw32-g++-posix --version | head -1; } | sha256sum | cut -c1-12)"
 prefix="$cache_dir/qt-$qt_version-mingw-w64-$key"
 stamp="$prefix/.quivvo-qt-complete"
@@ -102,7 +96,7 @@ if [[ -f "$stamp" ]]; then
     exit 0
 fi
 
-for tool in x86_64-w64-mingw32-g++-posix cmake ninja apt-get dpkg-source perl git python3; do
+for tool in x86_64-w64-mingw32-g++-posix cmake ninja apt-get dpkg-source perl python3; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh test installs it)" >&2; exit 1; }
 done
 
@@ -119,24 +113,49 @@ started=$(date +%s)
 # Release signatures and, through them, the source packages' hashes.
 apt_dir="$work/apt"
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-python3 - /etc/apt/sources.list.d/debian.sources > "$apt_dir/sources.list" <<'EOF'
+python3 - /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources \
+    > "$apt_dir/sources.list" <<'EOF'
+# Both of apt's formats: one-line entries ("deb [options] uri suite components", the format of a Debian 12
+# installation) and deb822 stanzas (Debian 13's). Each distinct "deb" entry becomes a "deb-src" one.
 import sys
-text = open(sys.argv[1], encoding="utf-8").read()
-for stanza in text.split("\n\n"):
-    fields = {}
-    for line in stanza.splitlines():
-        if line.startswith("#") or ":" not in line:
-            continue
-        name, value = line.split(":", 1)
-        fields[name.strip()] = value.strip()
-    if "deb" not in fields.get("Types", "").split() or fields.get("Enabled", "yes") == "no":
-        continue
-    options = f"[signed-by={fields['Signed-By']}] " if "Signed-By" in fields else ""
-    for uri in fields["URIs"].split():
-        for suite in fields["Suites"].split():
-            print(f"deb-src {options}{uri} {suite} {fields['Components']}")
+seen = []
+def add(options, uri, suite, components):
+    line = f"deb-src {options}{uri} {suite} {' '.join(components)}"
+    if line not in seen:
+        seen.append(line)
+for path in sys.argv[1:]:
+    try:
+        text = open(path, encoding="utf-8").read()
+    except OSError:
+        continue  # an unmatched pattern or a missing sources.list
+    if path.endswith(".sources"):
+        for stanza in text.split("\n\n"):
+            fields = {}
+            for line in stanza.splitlines():
+                if line.startswith("#") or ":" not in line or line[:1].isspace():
+                    continue
+                name, value = line.split(":", 1)
+                fields[name.strip()] = value.strip()
+            if "deb" not in fields.get("Types", "").split() or fields.get("Enabled", "yes") == "no":
+                continue
+            options = f"[signed-by={fields['Signed-By']}] " if "Signed-By" in fields else ""
+            for uri in fields.get("URIs", "").split():
+                for suite in fields.get("Suites", "").split():
+                    add(options, uri, suite, fields.get("Components", "").split())
+    else:
+        for line in text.splitlines():
+            words = line.split("#", 1)[0].split()
+            if len(words) < 3 or words[0] != "deb":
+                continue
+            options = ""
+            if words[1].startswith("["):
+                end = next(i for i, word in enumerate(words) if word.endswith("]"))
+                options = " ".join(words[1:end + 1]) + " "
+                words = [words[0]] + words[end + 1:]
+            add(options, words[1], words[2], words[3:])
+print("\n".join(seen))
 EOF
-[[ -s "$apt_dir/sources.list" ]] || { echo "no Debian sources found in /etc/apt/sources.list.d/debian.sources" >&2; exit 1; }
+[[ -s "$apt_dir/sources.list" ]] || { echo "no Debian package sources found in /etc/apt" >&2; exit 1; }
 apt_options=(
     -o "Dir::Etc::sourcelist=$apt_dir/sources.list"
     -o "Dir::Etc::sourceparts=-"
@@ -146,81 +165,40 @@ apt_options=(
 )
 apt-get "${apt_options[@]}" update
 
-# qtbase takes most of the time: a run that failed later keeps it, marked by its own stamp.
-base_stamp="$prefix/.quivvo-qtbase-complete"
 src="$work/src"
 mkdir -p "$src"
-fetch_source() {  # <package> <version>: unpacks Debian's source package under $src, prints its directory
-    local dir
-    rm -rf "$src/$1"-* "$src/$1"_*
-    (cd "$src" && apt-get "${apt_options[@]}" source "$1=$2") >&2
-    dir="$(find "$src" -mindepth 1 -maxdepth 1 -type d -name "$1-*")"
-    [[ -d "$dir" ]] || { echo "apt-get source did not unpack $1" >&2; exit 1; }
-    echo "$dir"
-}
+(cd "$src" && apt-get "${apt_options[@]}" source "qt6-base=$base_version")
+base_src="$(find "$src" -mindepth 1 -maxdepth 1 -type d -name "qt6-base-*")"
+[[ -d "$base_src" ]] || { echo "apt-get source did not unpack qt6-base" >&2; exit 1; }
 
-if [[ ! -f "$base_stamp" ]]; then
-    base_src="$(fetch_source qt6-base "$base_version")"
-    rm -rf "$prefix"
-    mkdir -p "$prefix/lib/cmake"
-    # Qt's own toolchain file (used for the modules built on top of qtbase) chain-loads the one it was built
-    # with; a copy inside the prefix keeps the prefix whole wherever this checkout moves.
-    cp "$toolchain" "$prefix/lib/cmake/quivvo-mingw-w64-x86_64.cmake"
-    base_started=$(date +%s)
-    nice -n 10 cmake -G Ninja -S "$base_src" -B "$work/build-base" \
-        -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/quivvo-mingw-w64-x86_64.cmake" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DQT_HOST_PATH=/usr \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-        "${base_options[@]}"
-    nice -n 10 cmake --build "$work/build-base" --parallel "$jobs"
-    cmake --install "$work/build-base"
-    echo "qtbase $(( $(date +%s) - base_started )) s" > "$base_stamp"
-    rm -rf "$work/build-base" "$base_src"
-fi
-base_done=$(date +%s)
-
-# Some mirrors lack qt6-svg's source package. Qt's own repository then serves, at the commit of the release
-# tag pinned here: a clone without --local has git check every object against its id, so that id vouches for
-# the whole tree as the signed Debian index would have.
-qtsvg_release_commit=54066fe644f2c9f7789c61b4fcb4d513eb3f775c  # v6.4.2
-if ! svg_src="$(fetch_source qt6-svg "$svg_version")"; then
-    if [[ -z "${QUIVVO_QTSVG_GIT:-}" ]]; then
-        echo "The mirror does not carry qt6-svg's source; set QUIVVO_QTSVG_GIT to a clone of" \
-             "https://code.qt.io/qt/qtsvg.git (commit $qtsvg_release_commit is checked out)" >&2
-        exit 1
-    fi
-    if [[ "$qt_version" != 6.4.2 ]]; then
-        echo "The pinned qtsvg commit belongs to Qt 6.4.2, not $qt_version" >&2
-        exit 1
-    fi
-    svg_src="$src/qtsvg-git"
-    rm -rf "$svg_src"
-    git clone --quiet --no-local --no-checkout -- "$QUIVVO_QTSVG_GIT" "$svg_src"
-    git -C "$svg_src" -c advice.detachedHead=false checkout --quiet "$qtsvg_release_commit"
-    [[ "$(git -C "$svg_src" rev-parse HEAD)" == "$qtsvg_release_commit" ]]
-    svg_version="6.4.2 (git $qtsvg_release_commit)"
-fi
-nice -n 10 cmake -G Ninja -S "$svg_src" -B "$work/build-svg" \
-    -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+rm -rf "$prefix"
+mkdir -p "$prefix/lib/cmake"
+# Qt's own toolchain file chain-loads the one it was built with; a copy inside the prefix keeps the prefix whole
+# wherever this checkout moves.
+cp "$toolchain" "$prefix/lib/cmake/quivvo-mingw-w64-x86_64.cmake"
+base_started=$(date +%s)
+nice -n 10 cmake -G Ninja -S "$base_src" -B "$work/build-base" \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/quivvo-mingw-w64-x86_64.cmake" \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
-    "${svg_options[@]}"
-nice -n 10 cmake --build "$work/build-svg" --parallel "$jobs"
-cmake --install "$work/build-svg"
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    "${base_options[@]}"
+nice -n 10 cmake --build "$work/build-base" --parallel "$jobs"
+cmake --install "$work/build-base"
 finished=$(date +%s)
 
-for file in bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Network.dll bin/Qt6Svg.dll \
-            plugins/platforms/qwindows.dll plugins/imageformats/qsvg.dll plugins/tls/qschannelbackend.dll; do
+for file in bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Network.dll \
+            plugins/platforms/qwindows.dll plugins/imageformats/qjpeg.dll plugins/tls/qschannelbackend.dll; do
     [[ -f "$prefix/$file" ]] || { echo "the build did not produce $file" >&2; exit 1; }
 done
 
 size="$(du -sh "$prefix" | cut -f1)"
 {
-    echo "qt6-base $base_version, qt6-svg $svg_version"
-    echo "$(cat "$base_stamp"), qtsvg $((finished - base_done)) s, jobs $jobs"
+    echo "qt6-base $base_version"
+    echo "qtbase $((finished - base_started)) s, all $((finished - started)) s, jobs $jobs"
     echo "prefix $size"
 } > "$stamp.tmp"
 mv "$stamp.tmp" "$stamp"
-rm -rf "$work/build-svg" "$src"
+rm -rf "$work"
 cat "$stamp"
 echo "$prefix"

@@ -2,9 +2,10 @@
 # Installs, with apt, whatever of the build and test dependencies this Debian machine lacks. The release is read
 # from /etc/os-release; where a package goes by another name on it (or is gone), the table below says so.
 #
-# Usage: scripts/install-deps.sh [--print] [build|package|desktop-test|test]
+# Usage: scripts/install-deps.sh [--print] [build|package|windows|desktop-test|test]
 #   build         what the program needs to build
 #   package       and what cpack needs for the Debian package
+#   windows       and what the Windows Qt, the Windows program, its installer and zip need (no Wine)
 #   desktop-test  and what the unit and end-to-end tests on the Linux desktops need (no Wine, no fuzzer)
 #   test          everything the test command runs
 #   --print       prints the package names for the release, one a line, and installs nothing
@@ -16,8 +17,8 @@ scope=build
 for argument in "$@"; do
     case $argument in
         --print) print_only=yes ;;
-        build | package | desktop-test | test) scope=$argument ;;
-        *) echo "usage: $0 [--print] [build|package|desktop-test|test]" >&2; exit 2 ;;
+        build | package | windows | desktop-test | test) scope=$argument ;;
+        *) echo "usage: $0 [--print] [build|package|windows|desktop-test|test]" >&2; exit 2 ;;
     esac
 done
 
@@ -37,7 +38,7 @@ release=${QUIVVO_RELEASE:-$(detect_release)}
 
 build_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
     libx11-dev libxss-dev libxtst-dev
     libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libsystemd-dev qt6-wayland
     fonts-dejavu-core
@@ -52,10 +53,12 @@ desktop_test_packages=(
     dbus-daemon mutter sway swayidle grim wtype kwin-wayland @kwin-plugins weston xwayland python3-dbus python3-gi
     libglib2.0-bin libxext-dev chromium
 )
-# Wine and MinGW for the Windows tests, clang and its sanitizer and fuzzer runtime for the fuzz targets.
+# MinGW for the Windows program; Qt for Windows is cross-built from Debian's source package (dpkg-source, perl).
+windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nsis zip dpkg-dev perl python3)
+# Wine for the Windows tests, clang and its sanitizer and fuzzer runtime for the fuzz targets.
 # @clang-runtime is the runtime that matches Debian's default clang of the release.
 other_test_packages=(
-    wine wine64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nsis zip
+    wine wine64 "${windows_packages[@]}"
     clang @clang-runtime
 )
 
@@ -86,13 +89,17 @@ wanted=("${build_packages[@]}")
 case $scope in
     build) ;;
     package) wanted+=("${package_packages[@]}") ;;
+    windows) wanted+=("${windows_packages[@]}") ;;
     desktop-test) wanted+=("${package_packages[@]}" "${desktop_test_packages[@]}") ;;
     test) wanted+=("${package_packages[@]}" "${desktop_test_packages[@]}" "${other_test_packages[@]}") ;;
 esac
 names=()
 for package in "${wanted[@]}"; do
     name=$(release_name "$package")
-    [ -z "$name" ] || names+=("$name")
+    case " ${names[*]} " in
+        *" $name "*) ;;
+        *) [ -z "$name" ] || names+=("$name") ;;
+    esac
 done
 wanted=("${names[@]}")
 

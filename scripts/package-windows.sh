@@ -29,8 +29,8 @@ rm -rf "$build/stage"
 mkdir -p "$stage"
 cp "$build/bin/quivvoPad.exe" "$stage/"
 # Plugins Qt loads by name at run time, so no import table names them: the window system, the style, the image
-# formats of the program's pictures (SVG, and JPEG for the About box's banner) and TLS for the update check.
-for plugin in platforms/qwindows.dll imageformats/qsvg.dll imageformats/qjpeg.dll tls/qschannelbackend.dll \
+# format of the About box's JPEG banner (PNG is built into QtGui) and TLS for the update check.
+for plugin in platforms/qwindows.dll imageformats/qjpeg.dll tls/qschannelbackend.dll \
               $(cd "$prefix/plugins" && ls styles/*.dll 2>/dev/null); do
     mkdir -p "$stage/$(dirname "$plugin")"
     cp "$prefix/plugins/$plugin" "$stage/$plugin"
@@ -55,7 +55,7 @@ while ((${#pending[@]})); do
     done < <(x86_64-w64-mingw32-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p')
 done
 find "$stage" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-unneeded
-for dll in Qt6Core Qt6Gui Qt6Widgets Qt6Network Qt6Svg; do
+for dll in Qt6Core Qt6Gui Qt6Widgets Qt6Network; do
     [[ -f "$stage/$dll.dll" ]] || { echo "$dll.dll is not among the program's DLLs" >&2; exit 1; }
 done
 

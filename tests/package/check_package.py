@@ -121,6 +121,9 @@ def check_control(args, deb, architecture, root):
     needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", dynamic)
     if not any(name.startswith("libQt6Widgets.so") for name in needed):
         problem(f"the packaged binary does not link QtWidgets: NEEDED is {needed}")
+    # Every picture the program shows is PNG or JPEG; the SVG sources are rendered when the pictures are made.
+    if any(name.startswith("libQt6Svg") for name in needed):
+        problem(f"the packaged binary links Qt SVG, which it never uses: NEEDED is {needed}")
     for soname in needed:
         owners = set()
         for folder in (f"/usr/lib/{multiarch}", f"/lib/{multiarch}"):

@@ -169,9 +169,12 @@ class WindowsPackage(unittest.TestCase):
     def test_1_silent_installation(self):
         self.wine(SETUP, "/S")
         for name in ("quivvoPad.exe", "uninstall.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll",
-                     "Qt6Network.dll", "Qt6Svg.dll", os.path.join("platforms", "qwindows.dll"),
-                     os.path.join("imageformats", "qsvg.dll"), os.path.join("tls", "qschannelbackend.dll")):
+                     "Qt6Network.dll", os.path.join("platforms", "qwindows.dll"),
+                     os.path.join("imageformats", "qjpeg.dll"), os.path.join("tls", "qschannelbackend.dll")):
             self.assertTrue(os.path.isfile(os.path.join(self.install_dir, name)), name)
+        # The program shows no SVG: every picture is PNG or JPEG.
+        for name in ("Qt6Svg.dll", os.path.join("imageformats", "qsvg.dll")):
+            self.assertFalse(os.path.exists(os.path.join(self.install_dir, name)), name)
         self.assertTrue(os.path.isfile(self.shortcut), "Start-menu shortcut")
         self.assertEqual(self.registry_value(UNINSTALL_KEY, "DisplayName"), "quivvoPad")
         self.assertEqual(self.registry_value(UNINSTALL_KEY, "UninstallString"),
