@@ -121,8 +121,8 @@ void TquivvoForm::FormCreate()
 
 void TquivvoForm::ApplySettings()
 {
-    m_mouseMovePixels = m_dm.Pixels();
-    const int interval = moveIntervalFor(m_dm.Minutes());
+    m_mouseMovePixels = pixelsRange.bring(m_dm.Pixels());
+    const int interval = moveIntervalFor(minutesRange.bring(m_dm.Minutes()));
     if (interval > 0) {
         m_tmrMoveMouse->start(interval);
     } else {

@@ -65,6 +65,11 @@ TfSettings::TfSettings(Tdm& dataModule, QWidget* parent)
     connectHandler(m_ui->tsAutoStart, &ToggleSwitch::clicked, this, &TfSettings::tsAutoStartClick);
     connectHandler(m_ui->tsMinimizeOnStartUp, &ToggleSwitch::clicked, this, &TfSettings::tsMinimizeOnStartUpClick);
     connectHandler(m_ui->tsStealthMode, &ToggleSwitch::clicked, this, &TfSettings::tsStealthModeClick);
+    // The ranges the main window brings stored values into, before the boxes report any change.
+    m_ui->nbMinutes->setMinValue(minutesRange.lowest);
+    m_ui->nbMinutes->setMaxValue(minutesRange.highest);
+    m_ui->nbPixels->setMinValue(pixelsRange.lowest);
+    m_ui->nbPixels->setMaxValue(pixelsRange.highest);
     connectHandler(m_ui->nbMinutes, &NumberBox::changeValue, this, &TfSettings::nbMinutesChangeValue);
     connectHandler(m_ui->nbPixels, &NumberBox::changeValue, this, &TfSettings::nbPixelsChangeValue);
     // activated, not currentIndexChanged: a selection made in code must not apply or store a theme.

@@ -70,8 +70,8 @@ private Q_SLOTS:
     void labelsOfAHiddenWindowCatchUpWhenItComesBack();
     void moveInterval_data();
     void moveInterval();
-    void noMovementForZeroOrNegativeMinutes_data();
-    void noMovementForZeroOrNegativeMinutes();
+    void storedMinutesBroughtIntoRange_data();
+    void storedMinutesBroughtIntoRange();
     void movementSequence_data();
     void movementSequence();
     void movementIsNotTakenForTheUser();
@@ -190,27 +190,30 @@ void TestMainWindow::moveInterval()
     QCOMPARE(TquivvoForm::moveIntervalFor(minutes), interval);
 }
 
-void TestMainWindow::noMovementForZeroOrNegativeMinutes_data()
+void TestMainWindow::storedMinutesBroughtIntoRange_data()
 {
+    // A value edited into the file outside what the settings dialog offers (1 to 60) is brought into that range.
     QTest::addColumn<QByteArray>("settings");
-    QTest::addColumn<bool>("runs");
     QTest::addColumn<int>("interval");
-    QTest::newRow("1 minute") << QByteArray("Minutes=1\r\n") << true << 60000;
-    QTest::newRow("0 minutes") << QByteArray("Minutes=0\r\n") << false << 0;
-    QTest::newRow("-2 minutes") << QByteArray("Minutes=-2\r\n") << false << 0;
-    QTest::newRow("huge") << QByteArray("Minutes=99999999\r\n") << true << std::numeric_limits<int>::max();
+    QTest::newRow("default") << QByteArray() << 300000;
+    QTest::newRow("1 minute") << QByteArray("Minutes=1\r\n") << 60000;
+    QTest::newRow("60 minutes") << QByteArray("Minutes=60\r\n") << 3600000;
+    QTest::newRow("0 minutes: 1") << QByteArray("Minutes=0\r\n") << 60000;
+    QTest::newRow("-2 minutes: 1") << QByteArray("Minutes=-2\r\n") << 60000;
+    QTest::newRow("int min: 1") << QByteArray("Minutes=-2147483648\r\n") << 60000;
+    QTest::newRow("61 minutes: 60") << QByteArray("Minutes=61\r\n") << 3600000;
+    QTest::newRow("int max: 60") << QByteArray("Minutes=2147483647\r\n") << 3600000;
 }
 
-void TestMainWindow::noMovementForZeroOrNegativeMinutes()
+void TestMainWindow::storedMinutesBroughtIntoRange()
 {
     QFETCH(QByteArray, settings);
-    QFETCH(bool, runs);
     QFETCH(int, interval);
     Fixture f(settings);
-    QCOMPARE(f.form->tmrMoveMouse()->isActive(), runs);
-    if (runs) {
-        QCOMPARE(f.form->tmrMoveMouse()->interval(), interval);
-    }
+    QVERIFY(f.form->tmrMoveMouse()->isActive());
+    QCOMPARE(f.form->tmrMoveMouse()->interval(), interval);
+    // The file keeps what the user wrote; only its use is brought into range.
+    QCOMPARE(f.dataModule->Minutes(), settings.isEmpty() ? 5 : settings.mid(8).trimmed().toInt());
 }
 
 void TestMainWindow::movementSequence_data()
@@ -219,8 +222,14 @@ void TestMainWindow::movementSequence_data()
     QTest::addColumn<int>("out");
     QTest::newRow("default 10 pixels") << QByteArray() << -10;
     QTest::newRow("37 pixels") << QByteArray("Pixels=37\r\n") << -37;
-    QTest::newRow("negative distance: down-right first") << QByteArray("Pixels=-6\r\n") << 6;
-    QTest::newRow("zero distance") << QByteArray("Pixels=0\r\n") << 0;
+    QTest::newRow("1 pixel") << QByteArray("Pixels=1\r\n") << -1;
+    QTest::newRow("99 pixels") << QByteArray("Pixels=99\r\n") << -99;
+    // Outside what the settings dialog offers (1 to 99): brought into that range, always up-left first.
+    QTest::newRow("zero: 1") << QByteArray("Pixels=0\r\n") << -1;
+    QTest::newRow("negative: 1") << QByteArray("Pixels=-6\r\n") << -1;
+    QTest::newRow("int min: 1, no overflow") << QByteArray("Pixels=-2147483648\r\n") << -1;
+    QTest::newRow("100: 99") << QByteArray("Pixels=100\r\n") << -99;
+    QTest::newRow("int max: 99") << QByteArray("Pixels=2147483647\r\n") << -99;
 }
 
 void TestMainWindow::movementSequence()
