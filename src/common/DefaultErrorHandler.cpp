@@ -35,7 +35,9 @@ QString errorMessage(const std::exception& error)
     if (const auto* ours = dynamic_cast<const QuivvoError*>(&error)) {
         return ours->message();
     }
-    return QString::fromLocal8Bit(error.what());
+    // The platform layer's texts are UTF-8 on every system, the standard library's plain ASCII; the local code
+    // page of a Windows system is neither.
+    return QString::fromUtf8(error.what());
 }
 
 void showDefaultError(const QString& message)

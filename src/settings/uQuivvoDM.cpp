@@ -14,6 +14,13 @@ namespace {
 const QString settingsSection = QStringLiteral("Settings");
 const std::string autoStartEntryName = "quivvoPad";
 
+// The one way a log-on entry's failure reaches the user: as this program's own error, the platform's UTF-8 text
+// decoded as such (never as the system's code page), or the text the caller shows in its place.
+QuivvoError autostartFailure(const platform::AutostartError& error, const QString& shown = QString())
+{
+    return QuivvoError(shown.isEmpty() ? QString::fromUtf8(error.what()) : shown);
+}
+
 } // namespace
 
 Tdm::Tdm(platform::AppDataFolder& appDataFolder, platform::AutostartEntry& autostart, QString executablePath,
@@ -95,7 +102,12 @@ bool Tdm::HasAutoStartEntry()
 void Tdm::UpdateAutoStartEntry(bool value)
 {
     if (!value) {
-        m_autostart.remove(autoStartEntryName);
+        // An entry that stays would start the program at the next log-on against the user's choice: say so.
+        try {
+            m_autostart.remove(autoStartEntryName);
+        } catch (const platform::AutostartError& error) {
+            throw autostartFailure(error);
+        }
         return;
     }
     // Qt gives paths with forward slashes everywhere; the system's own form is what the entry must hold.
@@ -103,9 +115,9 @@ void Tdm::UpdateAutoStartEntry(bool value)
         m_executablePath.isEmpty() ? QCoreApplication::applicationFilePath() : m_executablePath);
     try {
         m_autostart.write(autoStartEntryName, executable.toStdString());
-    } catch (const platform::AutostartError&) {
-        throw QuivvoError(
-            QStringLiteral("Failed to set data for '%1'").arg(QString::fromStdString(autoStartEntryName)));
+    } catch (const platform::AutostartError& error) {
+        throw autostartFailure(
+            error, QStringLiteral("Failed to set data for '%1'").arg(QString::fromStdString(autoStartEntryName)));
     }
 }
 

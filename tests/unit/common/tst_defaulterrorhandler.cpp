@@ -24,6 +24,7 @@ private Q_SLOTS:
     void handlerErrorIsShownOnceAndTheProgramGoesOn_data();
     void handlerErrorIsShownOnceAndTheProgramGoesOn();
     void innermostMessageWins();
+    void platformTextIsReadAsUtf8();
     void errorFromATimerHandlerReachesTheBoxThroughTheEventLoop();
 };
 
@@ -106,6 +107,14 @@ void TestDefaultErrorHandler::innermostMessageWins()
     } catch (const std::exception& error) {
         QCOMPARE(errorMessage(error), QStringLiteral("inner"));
     }
+}
+
+void TestDefaultErrorHandler::platformTextIsReadAsUtf8()
+{
+    // The platform layer's errors are UTF-8 on every system, a Windows one with a legacy code page included.
+    const std::runtime_error error("Failed to delete the value 'quivvoPad' of C:\\Users\\Zo\xc3\xab: Access is denied");
+    QCOMPARE(errorMessage(error),
+             QStringLiteral("Failed to delete the value 'quivvoPad' of C:\\Users\\Zo\u00EB: Access is denied"));
 }
 
 void TestDefaultErrorHandler::errorFromATimerHandlerReachesTheBoxThroughTheEventLoop()

@@ -53,10 +53,16 @@ public:
     void remove(const std::string& name) override
     {
         m_calls.push_back({"remove", name, {}, Profile::readBytes(m_iniPath)});
+        if (failRemovals) {
+            throw quivvo::platform::AutostartError(
+                "Cannot remove the log-on entry \"/home/zo\xc3\xab/.config/autostart/quivvoPad.desktop\": "
+                "Permission denied");
+        }
         m_entries.erase(name);
     }
 
     bool failWrites = false;
+    bool failRemovals = false;
     std::map<std::string, std::string> m_entries;
     std::vector<Call> m_calls;
 
@@ -146,6 +152,7 @@ private Q_SLOTS:
     void autoStartOffRecordsThenRemovesEntry();
     void autoStartUsesRunningProgramByDefault();
     void autoStartEntryFailure();
+    void autoStartRemovalFailureIsShownDecoded();
     void autoStartFileFailureLeavesEntryAlone();
 };
 
@@ -355,6 +362,19 @@ void uQuivvoDMTest::autoStartEntryFailure()
     QCOMPARE(errorOf([&] { f.dm.setAutoStart(true); }), QStringLiteral("Failed to set data for 'quivvoPad'"));
     QCOMPARE(f.file(), QByteArray("[Settings]\r\nAutoStart=1\r\n\r\n"));
     QCOMPARE(f.dm.AutoStart(), false);
+}
+
+void uQuivvoDMTest::autoStartRemovalFailureIsShownDecoded()
+{
+    // A removal that fails is this program's error like a failed write, its UTF-8 path intact.
+    Fixture f;
+    f.autostart.m_entries["quivvoPad"] = "/usr/bin/quivvoPad";
+    f.autostart.failRemovals = true;
+    QCOMPARE(errorOf([&] { f.dm.setAutoStart(false); }),
+             QStringLiteral("Cannot remove the log-on entry \"/home/zo\u00EB/.config/autostart/quivvoPad.desktop\": "
+                            "Permission denied"));
+    QCOMPARE(f.file(), QByteArray("[Settings]\r\nAutoStart=0\r\n\r\n"));
+    QCOMPARE(f.dm.AutoStart(), true);
 }
 
 void uQuivvoDMTest::autoStartFileFailureLeavesEntryAlone()
