@@ -2,18 +2,17 @@
 
 #include "common/DefaultErrorHandler.h"
 #include "ApplicationMinimizer.h"
-#include "platform/ForegroundWindow.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QWidget>
 
 namespace quivvo {
 
-TrayIcon::TrayIcon(QWidget* owner, ApplicationMinimizer& application, QMenu* menu)
-    : QObject(owner), m_owner(owner), m_application(application), m_menu(menu),
+TrayIcon::TrayIcon(QWidget* owner, ApplicationMinimizer& application, QMenu* menu,
+                   platform::SessionCapabilities session)
+    : QObject(owner), m_owner(owner), m_application(application), m_menu(menu), m_session(std::move(session)),
       m_icon(std::make_unique<QSystemTrayIcon>(QApplication::windowIcon()))
 {
     connect(m_icon.get(), &QSystemTrayIcon::activated, this,
@@ -62,9 +61,9 @@ void TrayIcon::RestoreApp(bool doubleClickForm)
         ~Done() { flag = false; }
     } done{m_restoring};
 
-    if (!m_owner->isVisible()) {
+    if (!m_owner->isVisible() && m_session.prepareToShowNormal) {
         // Hidden in the tray after a minimize: back as a normal window, not as an icon.
-        platform::prepareToShowNormal(m_owner->winId(), QGuiApplication::platformName().toStdString());
+        m_session.prepareToShowNormal(m_owner->winId());
     }
     m_application.restore();
     if (m_enabled) {
@@ -85,9 +84,7 @@ void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
         RestoreApp(true);
         break;
     case QSystemTrayIcon::Trigger:
-        // A Wayland notification area speaks StatusNotifierItem, which knows no double-click: its one click
-        // is the only way back to the window besides the menu.
-        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        if (m_session.trayClickRestores) {
             RestoreApp(true);
         }
         break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SessionCapabilities.h"
+
 #include <memory>
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -19,7 +21,8 @@ class ApplicationMinimizer;
 class TrayIcon final : public QObject {
     Q_OBJECT
 public:
-    TrayIcon(QWidget* owner, ApplicationMinimizer& application, QMenu* menu);
+    TrayIcon(QWidget* owner, ApplicationMinimizer& application, QMenu* menu,
+             platform::SessionCapabilities session = {});
     ~TrayIcon() override;
 
     bool enabled() const { return m_enabled; }
@@ -50,6 +53,7 @@ private:
     QWidget* m_owner;
     ApplicationMinimizer& m_application;
     QMenu* m_menu;
+    platform::SessionCapabilities m_session;
     std::unique_ptr<QSystemTrayIcon> m_icon;
     bool m_enabled = false;
     bool m_restoring = false;

@@ -6,7 +6,6 @@
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
 #include "common/PumpDelay.h"
-#include "platform/ForegroundWindow.h"
 #include "platform/IdleClock.h"
 #include "platform/PointerInjector.h"
 #include "SampleTrace.h"
@@ -46,9 +45,9 @@ const QColor lightGreen{0x00, 0x80, 0x00};
 } // namespace
 
 TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platform::PointerInjector& pointer,
-                         Clocks clocks, QWidget* parent)
+                         Clocks clocks, platform::SessionCapabilities session, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TquivvoForm>()), m_dm(dataModule), m_idleClock(idleClock),
-      m_pointer(pointer), m_clocks(std::move(clocks)), sw(m_clocks.monotonicMilliseconds)
+      m_pointer(pointer), m_session(std::move(session)), m_clocks(std::move(clocks)), sw(m_clocks.monotonicMilliseconds)
 {
     if (!m_clocks.now) {
         m_clocks.now = [] {
@@ -66,7 +65,7 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
 
-    m_formState = new FormState(this, m_dm.ini(), QStringLiteral("FormLocation"));
+    m_formState = new FormState(this, m_dm.ini(), QStringLiteral("FormLocation"), m_session.windowPositionsAreOurs);
 
     m_tmrIdle = new QTimer(this);
     m_tmrIdle->setInterval(idleSampleMs);
@@ -102,7 +101,7 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     m_ui->Image2->installEventFilter(this);
 
     m_application = new ApplicationMinimizer(this);
-    m_trayIcon = new TrayIcon(this, *m_application, m_popupMenu);
+    m_trayIcon = new TrayIcon(this, *m_application, m_popupMenu, m_session);
     connectHandler(m_trayIcon, &TrayIcon::OnMinimizeApp, this, &TquivvoForm::RzTrayIcon1MinimizeApp);
     connectHandler(m_trayIcon, &TrayIcon::OnRestoreApp, this, &TquivvoForm::RzTrayIcon1RestoreApp);
 
@@ -289,7 +288,9 @@ void TquivvoForm::RzTrayIcon1RestoreApp()
     show();
     raise();
     activateWindow();
-    platform::bringToFront(winId());
+    if (m_session.bringToFront) {
+        m_session.bringToFront(winId());
+    }
 }
 
 void TquivvoForm::Image2Click()
@@ -306,7 +307,7 @@ void TquivvoForm::mSettingsClick()
 {
     m_formState->saveState();
     // Guarded: should this window go while the dialog runs, it takes the dialog with it.
-    QPointer<TfSettings> settings = new TfSettings(m_dm, this);
+    QPointer<TfSettings> settings = new TfSettings(m_dm, this, m_session.windowPositionsAreOurs);
     settings->exec();
     delete settings;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ActivityMonitor.h"
+#include "platform/SessionCapabilities.h"
 #include "Stopwatch.h"
 
 #include <cstdint>
@@ -43,7 +44,7 @@ public:
     };
 
     TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platform::PointerInjector& pointer, Clocks clocks = {},
-                QWidget* parent = nullptr);
+                platform::SessionCapabilities session = {}, QWidget* parent = nullptr);
     ~TquivvoForm() override;
 
     // Event handlers, under the names the rest of the program knows them by.
@@ -100,6 +101,7 @@ private:
     Tdm& m_dm;
     platform::IdleClock& m_idleClock;
     platform::PointerInjector& m_pointer;
+    platform::SessionCapabilities m_session;
     Clocks m_clocks;
     FormState* m_formState = nullptr;
     QTimer* m_tmrIdle = nullptr;

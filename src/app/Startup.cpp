@@ -64,7 +64,7 @@ int startAndRun(SingleInstance& instance, EndRequest& endRequest, platform::Even
 
     Tdm dataModule(*services->appDataFolder, *services->autostart);
 
-    TquivvoForm mainWindow(dataModule, *services->idleClock, *services->pointer);
+    TquivvoForm mainWindow(dataModule, *services->idleClock, *services->pointer, {}, services->session);
     // A later start asks for the window: it comes back as "Open" brings it, and to the front if it was behind.
     QObject::connect(&instance, &SingleInstance::showRequested, &mainWindow, [&mainWindow] {
         runHandler([&mainWindow] {

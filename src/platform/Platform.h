@@ -6,6 +6,7 @@
 #include "IdleClock.h"
 #include "IdleInhibitor.h"
 #include "PointerInjector.h"
+#include "SessionCapabilities.h"
 
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ struct Platform {
     std::string notice;
     /** Whose idle times the movements keep fresh ("the compositor's", "Xwayland's on :0"), for the log. */
     std::vector<std::string> idleTimesKeptFresh;
+    /** What the session lets the windows do. */
+    SessionCapabilities session;
 };
 
 /**

@@ -19,16 +19,11 @@ const QString leftKey = QStringLiteral("Left");
 const QString topKey = QStringLiteral("Top");
 const QString savedKey = QStringLiteral("Saved");
 
-/** Wayland keeps window positions to the compositor: a program can neither read nor choose its own. */
-bool positionsAreOurs()
-{
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 } // namespace
 
-FormState::FormState(QWidget* window, IniStore& store, QString section)
+FormState::FormState(QWidget* window, IniStore& store, QString section, bool positionsAreOurs)
     : QObject(window), m_window(window), m_store(store), m_section(std::move(section)),
+      m_positionsAreOurs(positionsAreOurs),
       m_centreAtFirstShow(!store.readBool(m_section, savedKey, false))
 {
     m_window->installEventFilter(this);
@@ -50,7 +45,7 @@ void FormState::saveState()
     const bool maximized = m_window->isMaximized();
     m_store.writeBool(m_section, maximizedKey, maximized);
     // Where the position is not ours to know, the one saved in another session stays for the next such session.
-    if (positionsAreOurs()) {
+    if (m_positionsAreOurs) {
         const QPoint normal = normalPosition();
         m_store.writeInteger(m_section, leftKey, normal.x());
         m_store.writeInteger(m_section, topKey, normal.y());
@@ -63,7 +58,7 @@ void FormState::restoreState()
     const bool wasMaximized = m_window->isMaximized();
     const QPoint topLeft = storedPosition();
     // The position is the normal one: a maximized window keeps its state and comes back to it when restored.
-    if (positionsAreOurs()) {
+    if (m_positionsAreOurs) {
         if (wasMaximized) {
             m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
         }
@@ -87,7 +82,7 @@ QPoint FormState::normalPosition() const
 
 void FormState::placeBeforeFirstShow()
 {
-    if (!positionsAreOurs()) {
+    if (!m_positionsAreOurs) {
         return;
     }
     if (m_centreAtFirstShow) {
@@ -144,7 +139,7 @@ bool FormState::eventFilter(QObject* watched, QEvent* event)
         runHandler([this] {
             if (!m_shownOnce) {
                 m_shownOnce = true;
-                if (m_centreAtFirstShow && positionsAreOurs()) {
+                if (m_centreAtFirstShow && m_positionsAreOurs) {
                     moveFrameTo(centredPosition());
                 }
             }

@@ -20,7 +20,11 @@ class IniStore;
 class FormState final : public QObject {
     Q_OBJECT
 public:
-    FormState(QWidget* window, IniStore& store, QString section);
+    /**
+     * @param positionsAreOurs whether the session lets the program place its windows and know where they are;
+     *        where it does not (Wayland), the position saved in another session stays for the next such session.
+     */
+    FormState(QWidget* window, IniStore& store, QString section, bool positionsAreOurs = true);
 
     void saveState();
     void restoreState();
@@ -39,6 +43,7 @@ private:
     QWidget* m_window;
     IniStore& m_store;
     QString m_section;
+    bool m_positionsAreOurs;
     bool m_centreAtFirstShow;
     bool m_shownOnce = false;
 };

@@ -42,7 +42,7 @@ void fitCaption(QLabel* label, Qt::Edge keptEdge)
 
 } // namespace
 
-TfSettings::TfSettings(Tdm& dataModule, QWidget* parent)
+TfSettings::TfSettings(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfSettings>()), m_dm(dataModule)
 {
     // The controls are connected only after the layout has loaded, so the values it gives them report nothing.
@@ -60,7 +60,7 @@ TfSettings::TfSettings(Tdm& dataModule, QWidget* parent)
     fitCaption(m_ui->lblPixels, Qt::LeftEdge);
 
     // Created before FormCreate: a saved placement must stop the centring before anything else happens.
-    m_formState = new FormState(this, m_dm.ini(), QStringLiteral("SettingsForm"));
+    m_formState = new FormState(this, m_dm.ini(), QStringLiteral("SettingsForm"), positionsAreOurs);
 
     connectHandler(m_ui->tsAutoStart, &ToggleSwitch::clicked, this, &TfSettings::tsAutoStartClick);
     connectHandler(m_ui->tsMinimizeOnStartUp, &ToggleSwitch::clicked, this, &TfSettings::tsMinimizeOnStartUpClick);

@@ -23,7 +23,8 @@ class Tdm;
 class TfSettings final : public QDialog {
     Q_OBJECT
 public:
-    TfSettings(Tdm& dataModule, QWidget* parent = nullptr);
+    /** @param positionsAreOurs whether the session lets the dialog place itself (not on Wayland). */
+    TfSettings(Tdm& dataModule, QWidget* parent = nullptr, bool positionsAreOurs = true);
     ~TfSettings() override;
 
     // Event handlers, under the names the rest of the program knows them by.

@@ -1,7 +1,6 @@
 // The Windows choice of services, the roaming folder and bringing a window to the front.
 
 #include "AutostartEntry.h"
-#include "ForegroundWindow.h"
 #include "Platform.h"
 #include "TestHarness.h"
 
@@ -74,6 +73,8 @@ QV_TEST(bringToFrontMakesTheWindowTheForegroundOne)
     SetForegroundWindow(second);
     QV_CHECK(GetForegroundWindow() == second);
 
+    const auto bringToFront = createPlatform("windows")->session.bringToFront;
+    QV_CHECK(bringToFront != nullptr);
     bringToFront(reinterpret_cast<std::uintptr_t>(first));
     QV_CHECK(GetForegroundWindow() == first);
     bringToFront(0); // no window: nothing happens

@@ -16,6 +16,11 @@ std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
     auto platform = std::make_unique<Platform>();
     platform->appDataFolder = std::make_unique<WinAppDataFolder>();
     platform->autostart = std::make_unique<WinAutostartEntry>();
+    platform->session.bringToFront = [](std::uintptr_t nativeWindow) {
+        if (nativeWindow != 0) {
+            SetForegroundWindow(reinterpret_cast<HWND>(nativeWindow));
+        }
+    };
     // Qt's own Windows platform shows real windows; the offscreen one of the unit tests must not move the
     // pointer of the desktop they run on.
     if (guiPlatformName == "windows") {

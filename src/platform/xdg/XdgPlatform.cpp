@@ -29,6 +29,21 @@ std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
     platform->appDataFolder = std::make_unique<XdgAppDataFolder>();
     platform->autostart = std::make_unique<XdgAutostartEntry>(*platform->appDataFolder);
     const bool onWayland = guiPlatformName.starts_with("wayland");
+    // Windows on Xwayland are X11 windows: placed by the program, and un-minimized the X11 way.
+    platform->session.windowPositionsAreOurs = !onWayland;
+    platform->session.trayClickRestores = onWayland;
+    if (guiPlatformName == "xcb") {
+        // Qt un-minimizes a hidden window by mapping it before it resets the "iconic" state the minimize left in
+        // its WM_HINTS, so the window manager may map it as an icon again: that state is reset first.
+        platform->session.prepareToShowNormal = [](std::uintptr_t nativeWindow) {
+            if (nativeWindow == 0) {
+                return;
+            }
+            if (const auto connection = X11Connection::open()) {
+                x11MapNextInNormalState(*connection, static_cast<unsigned long>(nativeWindow));
+            }
+        };
+    }
     if ((onWayland || guiPlatformName == "xcb") && isSet("WAYLAND_DISPLAY") && addWaylandServices(*platform)) {
         if (isSet("DISPLAY") && platform->backendName != "inhibit-only") {
             const std::string display = std::getenv("DISPLAY");

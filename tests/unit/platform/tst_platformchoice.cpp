@@ -14,14 +14,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("guiPlatform");
         QTest::addColumn<QString>("waylandDisplay");
         QTest::addColumn<QString>("display");
+        QTest::addColumn<bool>("onWayland"); // what the windows may do follows the toolkit's platform
 
         // Unit tests run offscreen inside whatever session the developer has: never a real backend there.
-        QTest::newRow("offscreen in a Wayland session") << "offscreen" << "wayland-0" << "";
-        QTest::newRow("offscreen in an X session") << "offscreen" << "" << ":0";
+        QTest::newRow("offscreen in a Wayland session") << "offscreen" << "wayland-0" << "" << false;
+        QTest::newRow("offscreen in an X session") << "offscreen" << "" << ":0" << false;
         // A compositor or X server that does not answer leaves the dummy, not a crash and not a hang.
-        QTest::newRow("wayland, compositor gone") << "wayland" << "quivvo-no-such-compositor" << "";
-        QTest::newRow("xcb, compositor and X server gone") << "xcb" << "quivvo-no-such-compositor" << ":97";
-        QTest::newRow("xcb without any display") << "xcb" << "" << "";
+        QTest::newRow("wayland, compositor gone") << "wayland" << "quivvo-no-such-compositor" << "" << true;
+        QTest::newRow("xcb, compositor and X server gone") << "xcb" << "quivvo-no-such-compositor" << ":97" << false;
+        QTest::newRow("xcb without any display") << "xcb" << "" << "" << false;
     }
 
     void withoutDesktop()
@@ -29,6 +30,7 @@ private Q_SLOTS:
         QFETCH(QString, guiPlatform);
         QFETCH(QString, waylandDisplay);
         QFETCH(QString, display);
+        QFETCH(bool, onWayland);
         QTemporaryDir runtime; // no sockets in it
         QVERIFY(runtime.isValid());
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
@@ -43,6 +45,12 @@ private Q_SLOTS:
         QVERIFY(platform->autostart);
         QVERIFY(platform->eventSources.empty());
         QVERIFY(platform->notice.empty());
+        // A Wayland compositor keeps window positions and knows no double-click on a tray icon.
+        QCOMPARE(platform->session.windowPositionsAreOurs, !onWayland);
+        QCOMPARE(platform->session.trayClickRestores, onWayland);
+        // Only an X11 window needs help to come back from the iconic state; nothing brings windows forward.
+        QCOMPARE(bool(platform->session.prepareToShowNormal), guiPlatform == QLatin1String("xcb"));
+        QVERIFY(!platform->session.bringToFront);
     }
 };
 
