@@ -42,6 +42,10 @@ int startAndRun(SingleInstance& instance, EndRequest& endRequest, platform::Even
     if (!services->notice.empty()) {
         std::fprintf(stderr, "quivvoPad: %s\n", services->notice.c_str());
     }
+    std::fprintf(stderr, "quivvoPad: idle time read from: %s\n", services->idleClock->source().c_str());
+    if (services->inhibitor) {
+        std::fprintf(stderr, "quivvoPad: idleness held off through: %s\n", services->inhibitor->name().c_str());
+    }
     if (!services->idleTimesKeptFresh.empty()) {
         std::string kept;
         for (const auto& name : services->idleTimesKeptFresh) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace quivvo::platform {
 
@@ -14,6 +15,9 @@ public:
 
     /** Milliseconds since an arbitrary moment; wraps to 0 after 2^32 ms (about 49.7 days). */
     virtual std::uint32_t tickCount() = 0;
+
+    /** Where the idle time comes from, in words for the log. */
+    virtual std::string source() const = 0;
 };
 
 } // namespace quivvo::platform

@@ -24,6 +24,8 @@ class StartAndStop(QuivvoTestCase):
         self.assertEqual(app.wait(), 0)
         # On an X server the program moves the pointer through XTest, and says so once.
         self.assertEqual(app.stderr.splitlines().count("quivvoPad: desktop backend: x11"), 1, app.stderr)
+        self.assertEqual(app.stderr.splitlines().count("quivvoPad: idle time read from: the X server (MIT-SCREEN-SAVER)"),
+                         1, app.stderr)
         placement = self.profile.read_ini()["FormLocation"]
         self.assertEqual(list(placement.keys()), ["Maximized", "Left", "Top", "Saved"])
         self.assertEqual(placement["Maximized"], "0")

@@ -201,6 +201,7 @@ class GnomeDesktop(unittest.TestCase):
         before = self.mutter.remote_sessions()
         app = self.start()
         self.assertEqual(app.backend(), "gnome")
+        app.wait_for_line(r"^quivvoPad: idle time read from: Mutter's idle monitor \(org\.gnome\.Mutter\.IdleMonitor\)$")
         made = self.mutter.remote_sessions() - before
         self.assertEqual(len(made), 1, f"sessions before {before}, after {self.mutter.remote_sessions()}")
         return app, made.pop()

@@ -334,6 +334,8 @@ class KWinSession(unittest.TestCase):
 
     def test_1_the_program_moves_the_pointer_through_kwin_fake_input(self):
         self.assertEqual(self.app.backend(), "kwin", "\n".join(self.app.output()))
+        self.app.wait_for_line(r"^quivvoPad: idle time read from: the compositor's idle notifications "
+                               r"\(ext_idle_notifier_v1\)$")
         print(f"\nKWin ready {self.kwin.start_seconds:.2f} s after its start", flush=True)
         if not self.kwin.screenshots:
             print("KWin offers no screenshots here (QPainter compositing without a render node): the light is "

@@ -228,6 +228,9 @@ class InhibitOnly(WestonTestCase):
         self.assertEqual(app.backend(), "inhibit-only")
         notice = app.wait_for_line(r"^quivvoPad: This desktop")
         self.assertEqual(notice.string, NOTICE_NOT_KEPT_AWAKE)
+        # Each part chosen is said once: where the idle time comes from, and no inhibitor.
+        app.wait_for_line(r"^quivvoPad: idle time read from: nowhere: the stopwatch counts from the program's start$")
+        self.assertFalse([line for line in app.output() if "held off" in line])
         # The activity monitor goes on sampling: three more samples after the notice. What they read is what the
         # notice says, the time since the start, growing by about a second a sample, never a user's idle time.
         index = app.output().index(NOTICE_NOT_KEPT_AWAKE)
@@ -241,6 +244,7 @@ class InhibitOnly(WestonTestCase):
         app = self.start_app()
         self.assertEqual(app.backend(), "inhibit-only")
         self.assertEqual(app.wait_for_line(r"^quivvoPad: This desktop").string, NOTICE_KEPT_AWAKE)
+        app.wait_for_line(r"^quivvoPad: idleness held off through: the screen saver's \(org\.freedesktop\.ScreenSaver\)$")
         inhibit = services.wait_for_calls("Inhibit")[0]
         self.assertEqual(inhibit["application"], "quivvoPad")
         self.assertTrue(inhibit["reason"])
@@ -348,6 +352,8 @@ class PortalConsent(WestonTestCase):
         app = self.start_app()
         self.assertEqual(app.backend(), "inhibit-only")
         self.assertEqual(app.wait_for_line(r"^quivvoPad: This desktop").string, NOTICE_KEPT_AWAKE)
+        app.wait_for_line(r"^quivvoPad: idleness held off through: the desktop portal's "
+                          r"\(org\.freedesktop\.portal\.Inhibit\)$")
         self.assertEqual(services.wait_for_calls("Inhibit")[0]["flags"], 8)
         self.assertEqual(services.calls("CreateSession"), [])
 

@@ -184,6 +184,8 @@ class OnSway(unittest.TestCase):
     def test_the_program_chooses_the_wlroots_backend(self):
         app = self.start_program()
         self.assertEqual(app.backend(), "wlroots")
+        app.wait_for_line(r"^quivvoPad: idle time read from: the compositor's idle notifications "
+                          r"\((ext_idle_notifier_v1|org_kde_kwin_idle)\)$")
         self.main_window(app)
         self.assertEqual(sum(1 for line in app.output() if line.startswith("quivvoPad: desktop backend:")), 1)
 

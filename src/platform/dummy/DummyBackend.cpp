@@ -16,6 +16,11 @@ std::uint32_t DummyIdleClock::tickCount()
     return monotonicTickCount();
 }
 
+std::string DummyIdleClock::source() const
+{
+    return "nowhere: the stopwatch counts from the program's start";
+}
+
 void DummyPointerInjector::moveBy(int dx, int dy)
 {
     m_position.x += dx;

@@ -13,6 +13,7 @@ public:
     DummyIdleClock();
     std::uint32_t idleMilliseconds() override;
     std::uint32_t tickCount() override;
+    std::string source() const override;
 
 private:
     std::uint32_t m_start;

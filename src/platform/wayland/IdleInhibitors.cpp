@@ -88,6 +88,11 @@ bool ScreenSaverInhibitor::active() const
     return true;
 }
 
+std::string ScreenSaverInhibitor::name() const
+{
+    return "the screen saver's (org.freedesktop.ScreenSaver)";
+}
+
 std::unique_ptr<PortalIdleInhibitor> PortalIdleInhibitor::create(std::shared_ptr<SessionBus> bus)
 {
     if (!bus || !bus->hasOwner(portalName)) {
@@ -144,6 +149,11 @@ PortalIdleInhibitor::~PortalIdleInhibitor()
 bool PortalIdleInhibitor::active() const
 {
     return true;
+}
+
+std::string PortalIdleInhibitor::name() const
+{
+    return "the desktop portal's (org.freedesktop.portal.Inhibit)";
 }
 
 } // namespace quivvo::platform

@@ -16,6 +16,7 @@ public:
     static std::unique_ptr<ScreenSaverInhibitor> create(std::shared_ptr<SessionBus> bus);
     ~ScreenSaverInhibitor() override;
     bool active() const override;
+    std::string name() const override;
 
 private:
     ScreenSaverInhibitor(std::shared_ptr<SessionBus> bus, std::string path, unsigned cookie);
@@ -35,6 +36,7 @@ public:
     static std::unique_ptr<PortalIdleInhibitor> create(std::shared_ptr<SessionBus> bus);
     ~PortalIdleInhibitor() override;
     bool active() const override;
+    std::string name() const override;
 
 private:
     PortalIdleInhibitor(std::shared_ptr<SessionBus> bus, std::string request);

@@ -116,6 +116,11 @@ std::uint32_t MutterIdleClock::tickCount()
     return monotonicTickCount();
 }
 
+std::string MutterIdleClock::source() const
+{
+    return "Mutter's idle monitor (org.gnome.Mutter.IdleMonitor)";
+}
+
 std::unique_ptr<MutterRemoteDesktopPointer> MutterRemoteDesktopPointer::create(std::shared_ptr<SessionBus> bus)
 {
     if (!bus->hasOwner(remoteService)) {

@@ -19,6 +19,7 @@ public:
     static std::unique_ptr<MutterIdleClock> create(std::shared_ptr<SessionBus> bus);
     std::uint32_t idleMilliseconds() override;
     std::uint32_t tickCount() override;
+    std::string source() const override;
 
 private:
     explicit MutterIdleClock(std::shared_ptr<SessionBus> bus);

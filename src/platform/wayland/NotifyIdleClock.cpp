@@ -81,6 +81,11 @@ std::uint32_t NotifyIdleClock::tickCount()
     return monotonicTickCount();
 }
 
+std::string NotifyIdleClock::source() const
+{
+    return std::string("the compositor's idle notifications (") + protocol() + ")";
+}
+
 const char* NotifyIdleClock::protocol() const
 {
     return m_notification != nullptr ? "ext_idle_notifier_v1" : "org_kde_kwin_idle";

@@ -27,6 +27,7 @@ public:
 
     std::uint32_t idleMilliseconds() override;
     std::uint32_t tickCount() override;
+    std::string source() const override;
 
     /** Which protocol it listens to: "ext_idle_notifier_v1" or "org_kde_kwin_idle". */
     const char* protocol() const;

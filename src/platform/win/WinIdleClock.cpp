@@ -18,4 +18,9 @@ std::uint32_t WinIdleClock::tickCount()
     return GetTickCount();
 }
 
+std::string WinIdleClock::source() const
+{
+    return "the system (GetLastInputInfo)";
+}
+
 } // namespace quivvo::platform

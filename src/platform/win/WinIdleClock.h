@@ -20,6 +20,7 @@ class WinIdleClock final : public IdleClock {
 public:
     std::uint32_t idleMilliseconds() override;
     std::uint32_t tickCount() override;
+    std::string source() const override;
 };
 
 } // namespace quivvo::platform

@@ -56,6 +56,11 @@ std::uint32_t X11IdleClock::tickCount()
     return monotonicTickCount();
 }
 
+std::string X11IdleClock::source() const
+{
+    return "the X server (MIT-SCREEN-SAVER)";
+}
+
 X11PointerInjector::X11PointerInjector(std::shared_ptr<X11Connection> connection) : m_connection(std::move(connection))
 {
 }

@@ -36,6 +36,7 @@ public:
     explicit X11IdleClock(std::shared_ptr<X11Connection> connection);
     std::uint32_t idleMilliseconds() override;
     std::uint32_t tickCount() override;
+    std::string source() const override;
 
 private:
     std::shared_ptr<X11Connection> m_connection;

@@ -26,6 +26,7 @@ public:
 
     std::uint32_t idleMilliseconds() override { return idle; }
     std::uint32_t tickCount() override { return m_firstTick + static_cast<std::uint32_t>(m_sinceStart.elapsed()); }
+    std::string source() const override { return "the test's own idle time"; }
 
 private:
     std::uint32_t m_firstTick;
