@@ -135,8 +135,18 @@ class WaylandApp:
         try:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:
+            # Where each thread waits, and what the program said last, for the one who reads the failure.
+            waits = []
+            for task in sorted(os.listdir(f"/proc/{self.process.pid}/task")):
+                try:
+                    with open(f"/proc/{self.process.pid}/task/{task}/wchan") as wchan, \
+                            open(f"/proc/{self.process.pid}/task/{task}/comm") as comm:
+                        waits.append(f"{comm.read().strip()}: {wchan.read().strip() or 'running'}")
+                except OSError:
+                    pass
             self.process.kill()
-            raise AssertionError(f"quivvoPad still running {timeout} s after it was told to end")
+            raise AssertionError(f"quivvoPad still running {timeout} s after it was told to end; threads: "
+                                 f"{'; '.join(waits)}; last output:\n" + "\n".join(self.output()[-12:]))
         finally:
             self._close()
 
