@@ -18,6 +18,8 @@ pick_display() {
 
 display_number=$(pick_display)
 export DISPLAY=":${display_number}"
+# The end-to-end tests move the pointer and click: they run only on the display this script made for them.
+export QUIVVO_PRIVATE_DISPLAY="$DISPLAY"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 pids=()

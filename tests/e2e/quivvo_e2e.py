@@ -187,10 +187,20 @@ class App:
             self.process.wait()
 
 
+def refuse_a_shared_display():
+    """The tests move the pointer, click and close windows: on someone's own desktop they would do it to that
+    person's session. They run only on the display scripts/desktop-session.sh made for them."""
+    private = os.environ.get("QUIVVO_PRIVATE_DISPLAY")
+    if not private or private != os.environ.get("DISPLAY"):
+        raise AssertionError(f"refusing to run on the display {os.environ.get('DISPLAY')!r}: it is not the private "
+                             "one of scripts/desktop-session.sh (run the tests through it)")
+
+
 class QuivvoTestCase(unittest.TestCase):
     def setUp(self):
         self.assertTrue(BINARY and os.path.exists(BINARY), "QUIVVO_BIN must name the built binary")
         self.assertTrue(os.environ.get("DISPLAY"), "end-to-end tests need the private X display")
+        refuse_a_shared_display()
         self.profile = Profile()
         self.apps = []
 

@@ -63,6 +63,9 @@ def missing_prerequisite():
             return f"{tool} is not installed"
     if not os.environ.get("DISPLAY"):
         return "no X display (run under scripts/desktop-session.sh)"
+    if os.environ.get("QUIVVO_PRIVATE_DISPLAY") != os.environ.get("DISPLAY"):
+        raise SystemExit(f"refusing to run on the display {os.environ.get('DISPLAY')!r}: it is not the private one "
+                         "of scripts/desktop-session.sh (run the tests through it)")
     return None
 
 
