@@ -4,6 +4,10 @@
 
 namespace quivvo::platform {
 
+/** The vendor's and the program's folder below the roaming folder, '/'-separated: the settings file, the portal's
+ *  restore token and anything else the program keeps for the user live there. */
+inline constexpr const char* programFolder = "Brambleworth/quivvoPad";
+
 /** The current user's roaming application-data folder. */
 class AppDataFolder {
 public:

@@ -11,7 +11,6 @@ namespace quivvo {
 
 namespace {
 
-const QString settingsSection = QStringLiteral("Settings");
 const std::string autoStartEntryName = "quivvoPad";
 
 // The one way a log-on entry's failure reaches the user: as this program's own error, the platform's UTF-8 text
@@ -26,59 +25,59 @@ QuivvoError autostartFailure(const platform::AutostartError& error, const QStrin
 Tdm::Tdm(platform::AppDataFolder& appDataFolder, platform::AutostartEntry& autostart, QString executablePath,
          QObject* parent)
     : QObject(parent), m_ini([&appDataFolder] { return QString::fromStdString(appDataFolder.roamingPath()); },
-                             QStringLiteral("Brambleworth/quivvoPad/quivvoPad.ini")),
+                             QLatin1String(platform::programFolder) + QLatin1Char('/') + settings::fileName),
       m_autostart(autostart), m_executablePath(std::move(executablePath))
 {
 }
 
 int Tdm::Minutes()
 {
-    return m_ini.readInteger(settingsSection, QStringLiteral("Minutes"), 5);
+    return m_ini.readInteger(settings::section, settings::minutes.key, settings::minutes.defaultValue);
 }
 
 void Tdm::setMinutes(int value)
 {
-    m_ini.writeInteger(settingsSection, QStringLiteral("Minutes"), value);
+    m_ini.writeInteger(settings::section, settings::minutes.key, value);
 }
 
 int Tdm::Pixels()
 {
-    return m_ini.readInteger(settingsSection, QStringLiteral("Pixels"), 10);
+    return m_ini.readInteger(settings::section, settings::pixels.key, settings::pixels.defaultValue);
 }
 
 void Tdm::setPixels(int value)
 {
-    m_ini.writeInteger(settingsSection, QStringLiteral("Pixels"), value);
+    m_ini.writeInteger(settings::section, settings::pixels.key, value);
 }
 
 bool Tdm::MinimizeOnStartUp()
 {
-    return m_ini.readBool(settingsSection, QStringLiteral("StartUpMinimized"), false);
+    return m_ini.readBool(settings::section, settings::minimizeOnStartUp.key, settings::minimizeOnStartUp.defaultValue);
 }
 
 void Tdm::setMinimizeOnStartUp(bool value)
 {
-    m_ini.writeBool(settingsSection, QStringLiteral("StartUpMinimized"), value);
+    m_ini.writeBool(settings::section, settings::minimizeOnStartUp.key, value);
 }
 
 bool Tdm::StealthMode()
 {
-    return m_ini.readBool(settingsSection, QStringLiteral("StealthMode"), false);
+    return m_ini.readBool(settings::section, settings::stealthMode.key, settings::stealthMode.defaultValue);
 }
 
 void Tdm::setStealthMode(bool value)
 {
-    m_ini.writeBool(settingsSection, QStringLiteral("StealthMode"), value);
+    m_ini.writeBool(settings::section, settings::stealthMode.key, value);
 }
 
 QString Tdm::Style()
 {
-    return m_ini.readString(settingsSection, QStringLiteral("Style"), QStringLiteral("Windows"));
+    return m_ini.readString(settings::section, settings::style.key, settings::style.defaultValue);
 }
 
 void Tdm::setStyle(const QString& value)
 {
-    m_ini.writeString(settingsSection, QStringLiteral("Style"), value);
+    m_ini.writeString(settings::section, settings::style.key, value);
 }
 
 bool Tdm::AutoStart()
@@ -90,7 +89,7 @@ void Tdm::setAutoStart(bool value)
 {
     // The file only records the last choice; the log-on entry is what counts, and it is changed second, so a
     // failure there still finds the choice in the file.
-    m_ini.writeBool(settingsSection, QStringLiteral("AutoStart"), value);
+    m_ini.writeBool(settings::section, settings::autoStart.key, value);
     UpdateAutoStartEntry(value);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IniStore.h"
+#include "SettingsTable.h"
 
 #include <QObject>
 #include <QString>
@@ -11,20 +12,6 @@ class AutostartEntry;
 } // namespace quivvo::platform
 
 namespace quivvo {
-
-/** The values a number setting may take in use: what the settings dialog offers. */
-struct SettingRange {
-    int lowest;
-    int highest;
-
-    /** The value brought into the range: below it the lowest, above it the highest. */
-    constexpr int bring(int value) const { return value < lowest ? lowest : (value > highest ? highest : value); }
-};
-
-// The file keeps whatever was written to it, edited by hand or not; a value outside these ranges is brought into
-// them where it is used, as the settings dialog brings it in when it opens.
-inline constexpr SettingRange minutesRange{1, 60};
-inline constexpr SettingRange pixelsRange{1, 99};
 
 /**
  * The data module: the only owner of persistent settings. Every property read asks the store and every

@@ -14,6 +14,7 @@
 
 #include "common/QuivvoError.h"
 #include "settings/IniStore.h"
+#include "settings/SettingsTable.h"
 #include "settings/StaleTemporaryFiles.h"
 
 #include <cstdio>
@@ -31,7 +32,7 @@ const QString settings = QStringLiteral("Settings");
 IniStore storeBelow(const char* configHome)
 {
     const QString folder = QString::fromLocal8Bit(configHome);
-    return IniStore([folder] { return folder; }, QStringLiteral("Brambleworth/quivvoPad/quivvoPad.ini"));
+    return IniStore([folder] { return folder; }, QLatin1String(quivvo::platform::programFolder) + QLatin1Char('/') + quivvo::settings::fileName);
 }
 
 int usage()

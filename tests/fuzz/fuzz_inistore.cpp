@@ -5,6 +5,7 @@
 
 #include "common/QuivvoError.h"
 #include "settings/IniStore.h"
+#include "settings/SettingsTable.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +23,7 @@ namespace {
 using quivvo::IniStore;
 using quivvo::QuivvoError;
 
-const QString relativePath = QStringLiteral("Brambleworth/quivvoPad/quivvoPad.ini");
+const QString relativePath = QLatin1String(quivvo::platform::programFolder) + QLatin1Char('/') + quivvo::settings::fileName;
 const QString missing = QStringLiteral("\x01(missing)");
 
 [[noreturn]] void fail(const char* what, const QString& detail = {})

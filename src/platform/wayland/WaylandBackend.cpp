@@ -19,7 +19,7 @@ namespace {
 std::string portalTokenFile(AppDataFolder& folder)
 {
     const std::string roaming = folder.roamingPath();
-    return roaming.empty() ? std::string() : roaming + "/Brambleworth/quivvoPad/portal-restore-token";
+    return roaming.empty() ? std::string() : roaming + "/" + programFolder + "/portal-restore-token";
 }
 
 } // namespace

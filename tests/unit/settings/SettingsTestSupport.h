@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingsTable.h"
+
 #include <csignal>
 #include <QByteArray>
 #include <QDir>
@@ -12,7 +14,7 @@
 namespace quivvo::test {
 
 /** The store's place below a roaming folder. */
-inline const QString relativeIniPath = QStringLiteral("Brambleworth/quivvoPad/quivvoPad.ini");
+inline const QString relativeIniPath = QLatin1String(platform::programFolder) + QLatin1Char('/') + settings::fileName;
 
 /** A roaming application-data folder of one test's own, gone with the test. */
 class Profile {
@@ -20,7 +22,7 @@ public:
     Profile() { QVERIFY2(m_dir.isValid(), qPrintable(m_dir.errorString())); }
 
     QString roaming() const { return m_dir.path(); }
-    QString storeFolder() const { return m_dir.path() + QStringLiteral("/Brambleworth/quivvoPad"); }
+    QString storeFolder() const { return m_dir.path() + QLatin1Char('/') + QLatin1String(platform::programFolder); }
     QString iniPath() const { return m_dir.path() + QLatin1Char('/') + relativeIniPath; }
     auto roamingFolder() const
     {

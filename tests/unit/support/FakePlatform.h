@@ -95,7 +95,10 @@ public:
 class TempProfile final : public platform::AppDataFolder {
 public:
     std::string roamingPath() override { return dir.path().toStdString(); }
-    QString iniPath() const { return dir.path() + QStringLiteral("/Brambleworth/quivvoPad/quivvoPad.ini"); }
+    QString iniPath() const
+    {
+        return dir.path() + QLatin1Char('/') + QLatin1String(platform::programFolder) + QStringLiteral("/quivvoPad.ini");
+    }
 
     QTemporaryDir dir;
 };

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/AppDataFolder.h"
+
+#include <QString>
+
+namespace quivvo {
+
+/** The values a number setting may take in use: what the settings dialog offers. */
+struct SettingRange {
+    int lowest;
+    int highest;
+
+    /** The value brought into the range: below it the lowest, above it the highest. */
+    constexpr int bring(int value) const { return value < lowest ? lowest : (value > highest ? highest : value); }
+};
+
+/**
+ * Every setting the data module keeps, each written once: where it is stored, its type, its default and, for a
+ * number, the range it is used in. The file keeps whatever was written to it, edited by hand or not; a number
+ * outside its range is brought into it where it is used, as the settings dialog brings it in when it opens.
+ */
+namespace settings {
+
+/** The settings file, below the user's roaming folder. */
+inline constexpr QLatin1String fileName{"quivvoPad.ini"};
+/** The section of the program's own settings (window placements have a section each, named by their window). */
+inline constexpr QLatin1String section{"Settings"};
+
+struct IntegerSetting {
+    QLatin1String key;
+    int defaultValue;
+    SettingRange range;
+};
+
+struct BoolSetting {
+    QLatin1String key;
+    bool defaultValue;
+};
+
+struct StringSetting {
+    QLatin1String key;
+    QLatin1String defaultValue;
+};
+
+// Property (Tdm)         key in the file           default   range in use
+inline constexpr IntegerSetting minutes{QLatin1String("Minutes"), 5, {1, 60}};
+inline constexpr IntegerSetting pixels{QLatin1String("Pixels"), 10, {1, 99}};
+// MinimizeOnStartUp is stored under the name the program has always used for it.
+inline constexpr BoolSetting minimizeOnStartUp{QLatin1String("StartUpMinimized"), false};
+inline constexpr BoolSetting stealthMode{QLatin1String("StealthMode"), false};
+inline constexpr StringSetting style{QLatin1String("Style"), QLatin1String("Windows")};
+// Only the last choice, for the record: whether log-on starts the program is the log-on entry's to say.
+inline constexpr BoolSetting autoStart{QLatin1String("AutoStart"), false};
+
+} // namespace settings
+
+inline constexpr SettingRange minutesRange = settings::minutes.range;
+inline constexpr SettingRange pixelsRange = settings::pixels.range;
+
+} // namespace quivvo
