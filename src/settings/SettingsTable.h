@@ -52,6 +52,8 @@ inline constexpr BoolSetting stealthMode{QLatin1String("StealthMode"), false};
 inline constexpr StringSetting style{QLatin1String("Style"), QLatin1String("Windows")};
 // Only the last choice, for the record: whether log-on starts the program is the log-on entry's to say.
 inline constexpr BoolSetting autoStart{QLatin1String("AutoStart"), false};
+/** The name of the log-on entry (the Run value on Windows, the autostart file's name elsewhere). */
+inline constexpr const char* logOnEntryName = "quivvoPad";
 
 } // namespace settings
 

@@ -11,7 +11,7 @@ namespace quivvo {
 
 namespace {
 
-const std::string autoStartEntryName = "quivvoPad";
+const std::string autoStartEntryName = settings::logOnEntryName;
 
 // The one way a log-on entry's failure reaches the user: as this program's own error, the platform's UTF-8 text
 // decoded as such (never as the system's code page), or the text the caller shows in its place.
