@@ -231,12 +231,13 @@ class InhibitOnly(WestonTestCase):
         # Each part chosen is said once: where the idle time comes from, and no inhibitor.
         app.wait_for_line(r"^quivvoPad: idle time read from: nowhere: the stopwatch counts from the program's start$")
         self.assertFalse([line for line in app.output() if "held off" in line])
-        # The activity monitor goes on sampling: three more samples after the notice. What they read is what the
-        # notice says, the time since the start, growing by about a second a sample, never a user's idle time.
+        # The activity monitor goes on sampling, every half second: three more samples after the notice. What they
+        # read is what the notice says, the time since the start, growing with every sample by the time between them
+        # (a timer's half second, give or take), never a user's idle time that input would set back.
         index = app.output().index(NOTICE_NOT_KEPT_AWAKE)
         samples = wait_for_samples(app, 3, start=index)
         idle = [sample[1] for sample in samples]
-        self.assertTrue(all(500 <= later - earlier <= 3000 for earlier, later in zip(idle, idle[1:])), idle)
+        self.assertTrue(all(250 <= later - earlier <= 3000 for earlier, later in zip(idle, idle[1:])), idle)
         self.assertIsNone(app.process.poll())
 
     def test_the_screen_saver_is_asked_once_at_start(self):
