@@ -5,7 +5,7 @@
 #include "CpuTime.h"
 #include "LocalHttpsServer.h"
 #include "ui_uUpdate.h"
-#include "update/StatusBar.h"
+#include "widgets/StatusBar.h"
 #include "update/UpdateFetcher.h"
 #include "update/uUpdate.h"
 

@@ -4,7 +4,7 @@
 Layers, bottom to top; a folder may include its own files and those of any lower layer, never a higher one
 nor a neighbour on the same layer:
 
-    platform -> common -> settings, themes -> settings_dialog, update, about -> activity -> app
+    platform -> common -> settings, themes, widgets -> settings_dialog, update, about -> activity -> app
 
 The platform layer also stays free of Qt, so its Windows backend builds with a plain MinGW toolchain. Qt Network
 is used by the update check and by the single-instance socket of the start-up folder, and nowhere else.
@@ -19,6 +19,7 @@ LAYERS = {
     "common": 1,
     "settings": 2,
     "themes": 2,
+    "widgets": 2,
     "settings_dialog": 3,
     "update": 3,
     "about": 3,

@@ -1,6 +1,6 @@
 #include "uSplashScreen.h"
 
-#include "common/ActivityIndicator.h"
+#include "widgets/ActivityIndicator.h"
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
 #include "common/VersionFields.h"

@@ -2,11 +2,11 @@
 
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
-#include "NumberBox.h"
+#include "widgets/NumberBox.h"
 #include "settings/FormState.h"
 #include "settings/uQuivvoDM.h"
 #include "themes/ThemeManager.h"
-#include "ToggleSwitch.h"
+#include "widgets/ToggleSwitch.h"
 #include "ui_uQuivvoSettings.h"
 
 #include <algorithm>

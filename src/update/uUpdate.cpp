@@ -1,14 +1,14 @@
 #include "uUpdate.h"
 
-#include "common/ActivityIndicator.h"
+#include "widgets/ActivityIndicator.h"
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
-#include "common/LinkLabel.h"
+#include "widgets/LinkLabel.h"
 #include "common/PumpDelay.h"
 #include "common/QuivvoError.h"
 #include "common/VersionFields.h"
 #include "platform/MonotonicTicks.h"
-#include "StatusBar.h"
+#include "widgets/StatusBar.h"
 #include "ui_uUpdate.h"
 
 #include <algorithm>

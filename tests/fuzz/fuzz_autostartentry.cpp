@@ -3,8 +3,8 @@
 // it takes is written into a temporary XDG_CONFIG_HOME and read back from the file with a strict reader of the
 // Exec key (string escapes, then "%%", then one double-quoted argument), which must give exactly that path.
 
-#include "platform/xdg/XdgAppDataFolder.h"
-#include "platform/xdg/XdgAutostartEntry.h"
+#include "platform/linux/XdgAppDataFolder.h"
+#include "platform/linux/XdgAutostartEntry.h"
 
 #include <cstdint>
 #include <cstdio>

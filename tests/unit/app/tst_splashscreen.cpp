@@ -1,7 +1,7 @@
 // The splash screen: its product line, its layout in device pixels, how long it stays, and the draw of that time.
 
 #include "app/uSplashScreen.h"
-#include "common/ActivityIndicator.h"
+#include "widgets/ActivityIndicator.h"
 #include "common/VersionFields.h"
 #include "FakeVersionInfo.h"
 #include "ui_uSplashScreen.h"

@@ -1,7 +1,7 @@
 // The operating-system line: os-release reading with its quoting rules, the kernel's numbers, the edition, and
 // which of the three shapes a system gets.
 
-#include "xdg/XdgOsDescription.h"
+#include "linux/XdgOsDescription.h"
 
 #include <map>
 #include <optional>

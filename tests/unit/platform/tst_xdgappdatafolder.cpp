@@ -1,6 +1,6 @@
 // Where the user's configuration lives, by the XDG base-directory rules.
 
-#include "xdg/XdgAppDataFolder.h"
+#include "linux/XdgAppDataFolder.h"
 
 #include <cstdlib>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The log-on entry as a Desktop Entry file: written paths read back exactly, whatever they hold.
 
 #include "platform/Platform.h"
-#include "platform/xdg/XdgAppDataFolder.h"
-#include "platform/xdg/XdgAutostartEntry.h"
+#include "platform/linux/XdgAppDataFolder.h"
+#include "platform/linux/XdgAutostartEntry.h"
 
 #include <optional>
 #include <QDir>

@@ -2,10 +2,10 @@
 // drawn in the theme's own selection colour, whatever the running Qt fills them with: from Qt 6.6 on, styles and
 // our own controls fill them with the palette's accent, which the desktop sets unless the theme does.
 
-#include "settings_dialog/ToggleSwitch.h"
+#include "widgets/ToggleSwitch.h"
 #include "themes/ThemeCatalogue.h"
 #include "themes/ThemeManager.h"
-#include "update/StatusBar.h"
+#include "widgets/StatusBar.h"
 
 #include <optional>
 #include <QApplication>

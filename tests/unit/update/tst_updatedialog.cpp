@@ -2,14 +2,14 @@
 // and the notes show after each kind of check, nested checks, the simulated installation and deferred closing.
 
 #include "activity/uQuivvoForm.h"
-#include "common/ActivityIndicator.h"
+#include "widgets/ActivityIndicator.h"
 #include "LocalHttpsServer.h"
 #include "MainWindowServices.h"
 #include "MessageBoxWatcher.h"
 #include "settings/uQuivvoDM.h"
 #include "ui_uQuivvoForm.h"
 #include "ui_uUpdate.h"
-#include "update/StatusBar.h"
+#include "widgets/StatusBar.h"
 #include "update/uUpdate.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 // application palette of its own.
 
 #include "themes/ThemeManager.h"
-#include "update/StatusBar.h"
+#include "widgets/StatusBar.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The number box: exactly when changeValue() reports, and with which value, for code, keys, buttons and typing.
 
-#include "settings_dialog/NumberBox.h"
+#include "widgets/NumberBox.h"
 
 #include <limits>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The toggle switch: which changes report clicked(), by the user and by code, and how it looks.
 
-#include "settings_dialog/ToggleSwitch.h"
+#include "widgets/ToggleSwitch.h"
 
 #include <memory>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The busy indicator: what it draws running and stopped, on light and dark palettes, how its head moves, and that
 // its timer runs only while it animates and can be seen.
 
-#include "common/ActivityIndicator.h"
+#include "widgets/ActivityIndicator.h"
 
 #include <cmath>
 #include <QImage>
