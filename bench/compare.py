@@ -15,6 +15,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests"))
+from program_files import SETTINGS_FILE, program_folder  # noqa: E402
+
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -63,10 +66,10 @@ def visible_window(pid):
 
 def profile(ini=""):
     home = tempfile.mkdtemp(prefix="quivvo-bench-")
-    folder = os.path.join(home, ".config", "Brambleworth", "quivvoPad")
+    folder = program_folder(os.path.join(home, ".config"))
     os.makedirs(folder)
     if ini:
-        with open(os.path.join(folder, "quivvoPad.ini"), "wb") as f:
+        with open(os.path.join(folder, SETTINGS_FILE), "wb") as f:
             f.write(ini.replace("\n", "\r\n").encode())
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
     env.pop("QT_QPA_PLATFORM", None)

@@ -5,10 +5,10 @@
 #include "ClockFormats.h"
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
+#include "common/Logging.h"
 #include "common/PumpDelay.h"
 #include "platform/IdleClock.h"
 #include "platform/PointerInjector.h"
-#include "SampleTrace.h"
 #include "settings/FormState.h"
 #include "settings/uQuivvoDM.h"
 #include "settings_dialog/uQuivvoSettings.h"
@@ -149,7 +149,10 @@ void TquivvoForm::tmrIdleTimer()
         sw.restart();
     }
     m_lastSampleAt = sw.now();
-    traceSample(idle, result.light == StatusColour::Green, sw.elapsedMilliseconds());
+    // One line per sample when asked for (QT_LOGGING_RULES="quivvo.activity.debug=true"): how a test, or a user
+    // asking why the light is red, follows the window where nobody can look at it.
+    qCDebug(lcActivity, "sample: idle=%u light=%s stopwatch=%lld", static_cast<unsigned>(idle),
+            result.light == StatusColour::Green ? "green" : "red", static_cast<long long>(sw.elapsedMilliseconds()));
     // Nobody sees the labels of a window that is hidden in the tray or minimized: they are brought up to
     // date when it comes back, which saves a background utility most of its work between two samples.
     if (isVisible() && !isMinimized()) {
@@ -169,7 +172,8 @@ void TquivvoForm::catchUp()
         sw.restartAt(*result.stopwatchRestartedAt);
     }
     m_lastSampleAt = now;
-    traceSample(idle, result.light == StatusColour::Green, sw.elapsedMilliseconds());
+    qCDebug(lcActivity, "sample: idle=%u light=%s stopwatch=%lld", static_cast<unsigned>(idle),
+            result.light == StatusColour::Green ? "green" : "red", static_cast<long long>(sw.elapsedMilliseconds()));
     m_clockStale = true;
 }
 
@@ -323,7 +327,9 @@ void TquivvoForm::mAboutClick()
 void TquivvoForm::mCheckClick()
 {
     // Guarded like the settings dialog: should this window go while the dialog runs, it takes the dialog along.
-    QPointer<TfUpdate> update = new TfUpdate(this);
+    TfUpdate::Options options;
+    options.documentUrl = m_updateDocumentUrl;
+    QPointer<TfUpdate> update = new TfUpdate(this, std::move(options));
     update->exec();
     delete update;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <QDateTime>
+#include <QUrl>
 #include <QWidget>
 
 class QMenu;
@@ -78,6 +79,9 @@ public:
     const ActivityMonitor& monitor() const { return m_monitor; }
     int MouseMovePixels() const { return m_mouseMovePixels; }
 
+    /** Where "Check for updates" looks from now on; the maker's own address when empty (the default). */
+    void setUpdateDocumentUrl(const QUrl& address) { m_updateDocumentUrl = address; }
+
     /** Shows, below the clock, a sentence about what this desktop does not allow; the window grows to fit it. */
     void showDesktopNotice(const QString& text);
 
@@ -120,6 +124,7 @@ private:
     bool m_sampling = true;
     qint64 m_lastSampleAt = 0;                ///< the stopwatch clock's reading at the last sample or catch-up
     std::optional<qint64> m_movementEndedAt; ///< when the last movement of the program's own came back
+    QUrl m_updateDocumentUrl;
 };
 
 } // namespace quivvo

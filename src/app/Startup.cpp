@@ -2,6 +2,7 @@
 
 #include "activity/uQuivvoForm.h"
 #include "common/DefaultErrorHandler.h"
+#include "common/Logging.h"
 #include "platform/Platform.h"
 #include "platform/TerminationRequests.h"
 #include "settings/uQuivvoDM.h"
@@ -9,7 +10,6 @@
 #include "themes/ThemeManager.h"
 #include "uSplashScreen.h"
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <QIcon>
@@ -32,26 +32,28 @@ struct EndRequest {
     std::function<void()> act;
 };
 
-int startAndRun(SingleInstance& instance, EndRequest& endRequest, platform::EventSource* termination)
+int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequest& endRequest,
+                platform::EventSource* termination)
 {
     // The start-up theme, before any window exists; the main window then applies the stored one.
     ThemeManager::instance().TrySetStyle(QStringLiteral("Windows11 White Smoke"), true);
 
     auto services = platform::createPlatform(QGuiApplication::platformName().toStdString());
-    std::fprintf(stderr, "quivvoPad: desktop backend: %s\n", services->backendName.c_str());
+    qCInfo(lcPlatform).noquote() << "desktop backend:" << QString::fromStdString(services->backendName);
     if (!services->notice.empty()) {
-        std::fprintf(stderr, "quivvoPad: %s\n", services->notice.c_str());
+        qCWarning(lcPlatform).noquote() << QString::fromStdString(services->notice);
     }
-    std::fprintf(stderr, "quivvoPad: idle time read from: %s\n", services->idleClock->source().c_str());
+    qCInfo(lcPlatform).noquote() << "idle time read from:" << QString::fromStdString(services->idleClock->source());
     if (services->inhibitor) {
-        std::fprintf(stderr, "quivvoPad: idleness held off through: %s\n", services->inhibitor->name().c_str());
+        qCInfo(lcPlatform).noquote() << "idleness held off through:"
+                                     << QString::fromStdString(services->inhibitor->name());
     }
     if (!services->idleTimesKeptFresh.empty()) {
-        std::string kept;
+        QStringList kept;
         for (const auto& name : services->idleTimesKeptFresh) {
-            kept += (kept.empty() ? "" : ", ") + name;
+            kept << QString::fromStdString(name);
         }
-        std::fprintf(stderr, "quivvoPad: idle times kept fresh: %s\n", kept.c_str());
+        qCInfo(lcPlatform).noquote() << "idle times kept fresh:" << kept.join(QStringLiteral(", "));
     }
     // Desktop connections that tell of changes (the compositor's idle notifications, portal replies) are
     // heard as the news arrives, not when the next sample happens to ask.
@@ -69,6 +71,7 @@ int startAndRun(SingleInstance& instance, EndRequest& endRequest, platform::Even
     Tdm dataModule(*services->appDataFolder, *services->autostart);
 
     TquivvoForm mainWindow(dataModule, *services->idleClock, *services->pointer, {}, services->session);
+    mainWindow.setUpdateDocumentUrl(options.updateDocumentUrl);
     // A later start asks for the window: it comes back as "Open" brings it, and to the front if it was behind.
     QObject::connect(&instance, &SingleInstance::showRequested, &mainWindow, [&mainWindow] {
         runHandler([&mainWindow] {
@@ -117,12 +120,13 @@ int startAndRun(SingleInstance& instance, EndRequest& endRequest, platform::Even
 
 } // namespace
 
-int runQuivvoPad(int argc, char** argv)
+int runQuivvoPad(int argc, char** argv, const StartupOptions& options)
 {
+    installLogging();
     // Without a display Qt would abort with a plugin error that tells the user nothing useful.
     std::string whyNot;
     if (!platform::displayAvailable(whyNot)) {
-        std::fprintf(stderr, "quivvoPad: %s\n", whyNot.c_str());
+        qCCritical(lcPlatform).noquote() << QString::fromStdString(whyNot);
         return 1;
     }
 
@@ -168,13 +172,13 @@ int runQuivvoPad(int argc, char** argv)
     }
     QString notListening;
     if (!instance.listen(notListening)) {
-        std::fprintf(stderr, "quivvoPad: a later start will not find this one (%s)\n", qPrintable(notListening));
+        qCWarning(lcApp).noquote() << "a later start will not find this one (" + notListening + ")";
     }
 
     // An error before the message loop runs (an unreadable configuration file, say) leaves nothing to carry
     // on with: it is shown like any other, and the program ends with a failure code.
     try {
-        return startAndRun(instance, endRequest, termination.get());
+        return startAndRun(options, instance, endRequest, termination.get());
     } catch (const std::exception& error) {
         showDefaultError(errorMessage(error));
         return 1;

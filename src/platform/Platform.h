@@ -35,6 +35,16 @@ struct Platform {
     SessionCapabilities session;
 };
 
+/*
+ * Not members of Platform, on purpose, and picked when the program is linked rather than at run time:
+ * - the ANSI code page (TextEncoding.h), the own version information (VersionInfo.h) and the operating system's
+ *   description (OsDescription.h) are facts of the process and the machine, the same whichever display server
+ *   the session runs, so there is nothing to choose between; the INI fuzz target and the update dialog use them
+ *   with no session at all;
+ * - the termination requests (TerminationRequests.h) must be heard from the first instant, before Qt names its
+ *   platform and so before a Platform can exist: a log-out during the splash screen must still end the program.
+ * The foreground-window call, which does depend on the session, is a member of SessionCapabilities.
+ */
 /**
  * Builds the services for the given GUI platform name. In a Wayland session ("wayland", or "xcb" on XWayland,
  * whose XTest input the compositor's idle tracking never sees) the first Wayland backend the session offers

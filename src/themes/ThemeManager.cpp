@@ -3,7 +3,6 @@
 #include "common/DefaultErrorHandler.h"
 #include "common/QuivvoError.h"
 #include "ThemeCatalogue.h"
-#include "ThemeManagerProbe.h"
 #include "ThemePalette.h"
 
 #include <optional>
@@ -70,9 +69,14 @@ struct ThemeManager::Private {
     std::vector<std::optional<QPalette>> palettes =
         std::vector<std::optional<QPalette>>(ThemeCatalogue::entries().size());
 
-    int nativeCaptures = 0;
-    int themedStyleBuilds = 0;
-    std::vector<int> paletteBuilds = std::vector<int>(ThemeCatalogue::entries().size(), 0);
+    std::function<void(Work, qsizetype)> observeWork;
+
+    void tell(Work work, qsizetype index = -1) const
+    {
+        if (observeWork) {
+            observeWork(work, index);
+        }
+    }
 
     const NativeLook& nativeLook();
     static QStyle* desktopStyle(const NativeLook& look);
@@ -98,7 +102,7 @@ const ThemeManager::Private::NativeLook& ThemeManager::Private::nativeLook()
     look.widgetPalette = withEveryRoleSet(look.palette);
     look.toolTipPalette = QToolTip::palette();
     native = look;
-    ++nativeCaptures;
+    tell(Work::NativeLookRecorded);
     return *native;
 }
 
@@ -121,7 +125,7 @@ QStyle* ThemeManager::Private::styleForThemes()
         }
         style->setParent(styleKeeper);
         themedStyle = style;
-        ++themedStyleBuilds;
+        tell(Work::ThemedStyleBuilt);
     }
     return themedStyle;
 }
@@ -131,7 +135,7 @@ const QPalette& ThemeManager::Private::paletteOf(qsizetype index)
     std::optional<QPalette>& cached = palettes[std::size_t(index)];
     if (!cached) {
         cached = buildThemePalette(*ThemeCatalogue::entries()[std::size_t(index)].colours);
-        ++paletteBuilds[std::size_t(index)];
+        tell(Work::PaletteBuilt, index);
     }
     return *cached;
 }
@@ -229,23 +233,9 @@ void keepNativeLook(QWidget* widget)
     }
 }
 
-int ThemeManagerProbe::nativeCaptures()
+void ThemeManager::setWorkObserver(std::function<void(Work work, qsizetype catalogueIndex)> observer)
 {
-    return ThemeManager::instance().d->nativeCaptures;
-}
-
-int ThemeManagerProbe::themedStyleBuilds()
-{
-    return ThemeManager::instance().d->themedStyleBuilds;
-}
-
-int ThemeManagerProbe::paletteBuilds(qsizetype catalogueIndex)
-{
-    const std::vector<int>& builds = ThemeManager::instance().d->paletteBuilds;
-    if (catalogueIndex < 0 || catalogueIndex >= qsizetype(builds.size())) {
-        throw std::out_of_range("no theme at that catalogue index");
-    }
-    return builds[std::size_t(catalogueIndex)];
+    d->observeWork = std::move(observer);
 }
 
 } // namespace quivvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,15 @@ public:
     /** The name of the active theme, as the catalogue spells it. */
     QString ActiveStyleName() const;
 
+    /** The costly steps of a theme change, each taken at most once per run and theme. */
+    enum class Work {
+        NativeLookRecorded, ///< the desktop's own look, kept before the first theme replaces it
+        ThemedStyleBuilt,   ///< the one style all ten drawn themes share
+        PaletteBuilt,       ///< a drawn theme's palette; the index is the theme's place in the catalogue
+    };
+    /** Hears of every such step as it is taken (-1 as the index where no theme is meant); none by default. */
+    void setWorkObserver(std::function<void(Work work, qsizetype catalogueIndex)> observer);
+
     ThemeManager(const ThemeManager&) = delete;
     ThemeManager& operator=(const ThemeManager&) = delete;
     ~ThemeManager();
@@ -42,7 +52,6 @@ private:
     std::unique_ptr<Private> d;
 
     friend void keepNativeLook(QWidget* widget);
-    friend struct ThemeManagerProbe;
 };
 
 /**

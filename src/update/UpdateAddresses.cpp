@@ -1,5 +1,5 @@
-// The maker's addresses, in a unit of their own: a build for the end-to-end tests links another definition of
-// them (pointing at a local server) ahead of the library, and this one is then never pulled in.
+// The maker's addresses, in a unit of their own, so that a build that points them elsewhere (QUIVVO_UPDATE_URL,
+// QUIVVO_WEBSITE_URL) recompiles this unit only.
 
 #include "uUpdate.h"
 

@@ -2,11 +2,7 @@
 # layouts (which compiles the libraries below quivvo_app too, for their generated headers); generating the
 # build already checks that every target quivvo_app brings along resolves in the consumer's tree.
 # Usage: cmake -DSOURCE=<consumer dir> -DBINARY=<build dir> -DQUIVVO_SOURCE_DIR=<checkout> -P check.cmake
-foreach(step
-        "${CMAKE_COMMAND};-S;${SOURCE};-B;${BINARY};-G;Ninja;-DQUIVVO_SOURCE_DIR=${QUIVVO_SOURCE_DIR}"
-        "${CMAKE_COMMAND};--build;${BINARY};--target;CMakeFiles/quivvo_consumer.dir/main.cpp.o")
-    execute_process(COMMAND ${step} RESULT_VARIABLE result)
-    if(NOT result EQUAL 0)
-        message(FATAL_ERROR "failed (${result}): ${step}")
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/QuivvoBuildTree.cmake)
+quivvo_build_tree(SOURCE ${SOURCE} BINARY ${BINARY}
+    CONFIGURE -DQUIVVO_SOURCE_DIR=${QUIVVO_SOURCE_DIR}
+    BUILD --target CMakeFiles/quivvo_consumer.dir/main.cpp.o)

@@ -4,9 +4,13 @@ import configparser
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from program_files import PROGRAM_FOLDER, settings_file  # noqa: E402,F401  (the tests import them from here)
 
 BINARY = os.environ.get("QUIVVO_BIN", "")
 IMAGE2 = (293, 76, 32, 32)  # the main window's picture that opens the menu, client coordinates
@@ -67,7 +71,7 @@ class Profile:
         # program must not answer another's.
         self.runtime = os.path.join(self.home, "runtime")
         os.makedirs(self.runtime, mode=0o700)
-        self.ini = os.path.join(self.config, "Brambleworth", "quivvoPad", "quivvoPad.ini")
+        self.ini = settings_file(self.config)
 
     def write_ini(self, text):
         os.makedirs(os.path.dirname(self.ini), exist_ok=True)

@@ -8,7 +8,7 @@ import time
 import shutil
 import unittest
 
-from quivvo_e2e import BINARY, QuivvoTestCase, run, wait_until
+from quivvo_e2e import BINARY, PROGRAM_FOLDER, QuivvoTestCase, run, wait_until
 from wayland_e2e import unprivileged_user
 
 class SingleInstance(QuivvoTestCase):
@@ -30,7 +30,7 @@ class SingleInstance(QuivvoTestCase):
         wait_until(lambda: first.is_viewable(window), 10, what="the first instance's window shown")
         wait_until(lambda: first.tray_icon() is None, 10, what="the tray icon removed")
         with open(trace) as f:
-            touched = [line for line in f if "Brambleworth" in line]
+            touched = [line for line in f if PROGRAM_FOLDER[0] in line]
         self.assertEqual(touched, [], "the second start touched the settings")
         self.assertNotIn("desktop backend", second.stderr, "the second start went on to set itself up")
         self.assertIsNone(first.process.poll())

@@ -233,7 +233,7 @@ class GnomeDesktop(unittest.TestCase):
     def test_the_program_moves_the_pointer_about_once_a_minute_and_mutter_counts_it_as_input(self):
         app = self.start()
         self.assertEqual(app.backend(), "gnome")
-        app.wait_for_line(r"^quivvoPad-sample: ")
+        app.wait_for_line(r"^quivvoPad: sample: ")
         window_made = time.monotonic() - 0.5
         # Mutter's idle time runs from before the program started.
         self.mutter.reset_idle()
@@ -277,7 +277,7 @@ class GnomeDesktop(unittest.TestCase):
                 # Read on the heels of a sample, Mutter's idle time is a little more than the program's: the
                 # program read the same clock (in the same unit) a few moments earlier.
                 seen = len(app.output())
-                sample = app.wait_for_line(r"^quivvoPad-sample: ", 5, start=seen)
+                sample = app.wait_for_line(r"^quivvoPad: sample: ", 5, start=seen)
                 mutter_idle = self.mutter.idle_ms()
                 program_idle = int(sample.string.split("idle=")[1].split()[0])
                 self.assertLessEqual(program_idle, mutter_idle + 50)
@@ -295,7 +295,7 @@ class GnomeDesktop(unittest.TestCase):
 
     def test_a_session_that_mutter_closed_is_replaced_and_the_next_movement_still_counts(self):
         app, path = self.start_with_session()
-        app.wait_for_line(r"^quivvoPad-sample: ")
+        app.wait_for_line(r"^quivvoPad: sample: ")
         window_made = time.monotonic() - 0.5
 
         # Mutter lets only a session's owner call its Stop. What it does allow is pairing a screen cast of any
@@ -332,7 +332,7 @@ class GnomeDesktop(unittest.TestCase):
     def test_alt_f4_closes_the_program_and_it_exits_zero(self):
         app = self.start()
         self.assertEqual(app.backend(), "gnome")
-        app.wait_for_line(r"^quivvoPad-sample: ")
+        app.wait_for_line(r"^quivvoPad: sample: ")
         remote = self.remote_desktop()
         # The window takes the focus once Mutter has mapped it, which the program does not report; a user whose
         # first press came too early presses again.

@@ -16,6 +16,7 @@ import sys
 import time
 import unittest
 
+from quivvo_e2e import PROGRAM_FOLDER
 from wayland_e2e import (BINARY, RuntimeDir, SessionBus, WaylandApp, WaylandProfile, Weston, stop_process,
                          wait_until)
 
@@ -33,7 +34,7 @@ NOTICE_NOT_KEPT_AWAKE = ("quivvoPad: This desktop lets no program move the point
                          "date and the time, and its stopwatch counts the time since it started.")
 DECLINED = ("quivvoPad: the user declined the desktop portal's request to move the pointer; quivvoPad will not "
             "move it")
-TOKEN_PATH = os.path.join("Brambleworth", "quivvoPad", "portal-restore-token")
+TOKEN_PATH = os.path.join(*PROGRAM_FOLDER, "portal-restore-token")
 MAIN_WINDOW_SIZE = (335, 119)
 
 

@@ -239,13 +239,13 @@ class OnSway(unittest.TestCase):
         window = self.main_window(app)
 
         # Left alone, the compositor calls the user idle and the light is red while the stopwatch counts.
-        app.wait_for_line(r"quivvoPad-sample: idle=(1[5-9]\d\d|[2-9]\d\d\d|\d{5,}) light=red", 20)
+        app.wait_for_line(r"quivvoPad: sample: idle=(1[5-9]\d\d|[2-9]\d\d\d|\d{5,}) light=red", 20)
         self.assertEqual(self.sway.pixel(window, *LIGHT), RED)
 
         before = len(app.output())
         self.sway.run("wtype", "-k", "F13")
         wait_until(lambda: self.sway.pixel(window, *LIGHT) == GREEN, 3, interval=0.02, what="a green light on screen")
-        green = app.wait_for_line(r"quivvoPad-sample: idle=\d+ light=green stopwatch=(\d+)", 3, start=before)
+        green = app.wait_for_line(r"quivvoPad: sample: idle=\d+ light=green stopwatch=(\d+)", 3, start=before)
         self.assertLess(int(green.group(1)), 100)  # restarted at that very sample
 
         # Without further input the compositor calls the user idle again and the light goes back to red.

@@ -2,7 +2,7 @@
 
 The compositors (Mutter, sway, KWin) each get a private session bus and a private runtime folder, so nothing
 of the machine's own desktop is touched. The program comes from QUIVVO_TRACE_BIN: the test build that writes a
-line per activity sample ("quivvoPad-sample: idle=... light=... stopwatch=...") to standard error.
+line per activity sample ("quivvoPad: sample: idle=... light=... stopwatch=...") to standard error.
 """
 
 import os
@@ -20,7 +20,7 @@ from quivvo_e2e import Profile, wait_until
 BINARY = os.environ.get("QUIVVO_TRACE_BIN", "")
 TEST_USER = "quivvo-e2e"
 BACKEND_LINE = re.compile(r"^quivvoPad: desktop backend: (\S+)$")
-SAMPLE_LINE = re.compile(r"^quivvoPad-sample: idle=(\d+) light=(red|green) stopwatch=(-?\d+)$")
+SAMPLE_LINE = re.compile(r"^quivvoPad: sample: idle=(\d+) light=(red|green) stopwatch=(-?\d+)$")
 
 
 def unprivileged_user():

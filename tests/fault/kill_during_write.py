@@ -19,6 +19,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from program_files import program_folder, settings_file  # noqa: E402
+
 IMAGE = re.compile(rb"\A\[Settings\]\r\nStyle=image (\d+) (x*)\r\n\r\n\Z")
 STRAY = re.compile(r"\AquivvoPad\.ini\.[A-Za-z0-9]{6}\Z")
 
@@ -65,8 +68,8 @@ def main():
     rng = random.Random(os.environ.get("KILL_SEED", "quivvo"))
     started = time.monotonic()
     with tempfile.TemporaryDirectory(prefix="kill-during-write-") as home:
-        folder = os.path.join(home, "Brambleworth", "quivvoPad")
-        path = os.path.join(folder, "quivvoPad.ini")
+        folder = program_folder(home)
+        path = settings_file(home)
         command = [args.writer, "loop", home] + (["--clean-stale"] if args.clean_stale else [])
         seeded = seed_strays(folder, args.seed_strays, rng)
         last = 0
@@ -91,7 +94,7 @@ def main():
             except ValueError as fault:
                 sys.exit("run %d: %s" % (run, fault))
             strays = [name for name in os.listdir(folder) if STRAY.match(name)]
-            others = set(os.listdir(folder)) - set(strays) - {"quivvoPad.ini"}
+            others = set(os.listdir(folder)) - set(strays) - {os.path.basename(path)}
             if others:
                 sys.exit("run %d: unexpected files beside the settings file: %s" % (run, sorted(others)))
             stray_high = max(stray_high, len(strays))

@@ -16,6 +16,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from program_files import settings_file  # noqa: E402
+
 NOBODY = 65534
 OLD_IMAGE = b"[Settings]\r\nMinutes=7\r\nStyle=Glacier\r\n\r\n"
 DEFAULTS = "Minutes=5\nPixels=10\nStartUpMinimized=0\nStealthMode=0\nStyle=Windows\n"
@@ -42,7 +45,7 @@ def run(writer, args, as_nobody=False):
 
 
 def settings_path(home):
-    return os.path.join(home, "Brambleworth", "quivvoPad", "quivvoPad.ini")
+    return settings_file(home)
 
 
 def prepare(home, owner=None):

@@ -11,12 +11,8 @@ if(NOT IS_ABSOLUTE "${fuzzer_library}" OR NOT EXISTS "${fuzzer_library}")
     message("SKIP: clang's libFuzzer runtime (libclang-rt-dev) is not installed")
     return()
 endif()
-foreach(step
-        "${CMAKE_COMMAND};-S;${SOURCE};-B;${BINARY};-G;Ninja;-DCMAKE_BUILD_TYPE=;-DCMAKE_CXX_COMPILER=${CLANGXX};-DCMAKE_C_COMPILER=${CLANG};-DQUIVVO_FUZZ=ON"
-        "${CMAKE_COMMAND};--build;${BINARY};--parallel;2")
-    execute_process(COMMAND ${step} RESULT_VARIABLE result)
-    if(NOT result EQUAL 0)
-        message(FATAL_ERROR "failed (${result}): ${step}")
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/QuivvoBuildTree.cmake)
+quivvo_build_tree(SOURCE ${SOURCE} BINARY ${BINARY}
+    CONFIGURE -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_COMPILER=${CLANGXX} -DCMAKE_C_COMPILER=${CLANG} -DQUIVVO_FUZZ=ON
+    BUILD --parallel 2)
 file(TOUCH ${BINARY}/fuzz-tree-built)

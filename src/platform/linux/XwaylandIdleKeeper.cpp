@@ -1,10 +1,11 @@
 #include "XwaylandIdleKeeper.h"
 
+#include "../Log.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -27,8 +28,7 @@ void XwaylandIdleKeeper::moveBy(int dx, int dy)
         m_failureReported = false;
     } else if (!m_failureReported) {
         // Said once until it works again: the compositor's own idle time is kept fresh either way.
-        std::fprintf(stderr, "quivvoPad: cannot keep Xwayland's idle time on %s fresh: %s\n", m_displayName.c_str(),
-                     whyNot.c_str());
+        logLine(LogLevel::Warning, "cannot keep Xwayland's idle time on " + m_displayName + " fresh: " + whyNot);
         m_failureReported = true;
     }
 }

@@ -1,9 +1,9 @@
 #include "IdleInhibitors.h"
 
+#include "../Log.h"
 #include "SessionBus.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <systemd/sd-bus.h>
 
@@ -45,7 +45,7 @@ std::unique_ptr<ScreenSaverInhibitor> ScreenSaverInhibitor::create(std::shared_p
                                          sd_bus_error_has_name(&error, SD_BUS_ERROR_UNKNOWN_METHOD) ||
                                          sd_bus_error_has_name(&error, SD_BUS_ERROR_UNKNOWN_INTERFACE));
         if (r < 0 && !elsewhere) {
-            std::fprintf(stderr, "quivvoPad: the screen saver refused to stay off: %s\n", errorText(error, r).c_str());
+            logLine(LogLevel::Warning, "the screen saver refused to stay off: " + errorText(error, r));
         }
         sd_bus_message_unref(reply);
         sd_bus_error_free(&error);
@@ -75,8 +75,7 @@ ScreenSaverInhibitor::~ScreenSaverInhibitor()
         r = sd_bus_call(m_bus->get(), call, releaseTimeoutUsec, &error, &reply);
     }
     if (r < 0) {
-        std::fprintf(stderr, "quivvoPad: the screen saver's inhibition could not be released: %s\n",
-                     errorText(error, r).c_str());
+        logLine(LogLevel::Warning, "the screen saver's inhibition could not be released: " + errorText(error, r));
     }
     sd_bus_message_unref(reply);
     sd_bus_message_unref(call);
@@ -114,8 +113,7 @@ std::unique_ptr<PortalIdleInhibitor> PortalIdleInhibitor::create(std::shared_ptr
     } else if (!sd_bus_error_has_name(&error, SD_BUS_ERROR_UNKNOWN_METHOD) &&
                !sd_bus_error_has_name(&error, SD_BUS_ERROR_UNKNOWN_INTERFACE)) {
         // A portal without the Inhibit interface is simply not one that can help; anything else is a refusal.
-        std::fprintf(stderr, "quivvoPad: the desktop portal refused to keep the session awake: %s\n",
-                     errorText(error, r).c_str());
+        logLine(LogLevel::Warning, "the desktop portal refused to keep the session awake: " + errorText(error, r));
     }
     sd_bus_message_unref(reply);
     sd_bus_error_free(&error);
@@ -138,8 +136,7 @@ PortalIdleInhibitor::~PortalIdleInhibitor()
         r = sd_bus_call(m_bus->get(), call, releaseTimeoutUsec, &error, &reply);
     }
     if (r < 0) {
-        std::fprintf(stderr, "quivvoPad: the desktop portal's inhibition could not be released: %s\n",
-                     errorText(error, r).c_str());
+        logLine(LogLevel::Warning, "the desktop portal's inhibition could not be released: " + errorText(error, r));
     }
     sd_bus_message_unref(reply);
     sd_bus_message_unref(call);

@@ -1,9 +1,9 @@
 #include "PortalPointer.h"
 
+#include "../Log.h"
 #include "SessionBus.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -389,8 +389,8 @@ void PortalPointerInjector::responded(sd_bus_message* signal)
         // again at every nudge would only pester.
         forgetSession();
         m_stage = Stage::Declined;
-        std::fprintf(stderr, "quivvoPad: the user declined the desktop portal's request to move the pointer; "
-                             "quivvoPad will not move it\n");
+        logLine(LogLevel::Warning,
+                "the user declined the desktop portal's request to move the pointer; quivvoPad will not move it");
         return;
     }
     std::string text;
@@ -470,7 +470,7 @@ void PortalPointerInjector::fail(const std::string& why)
 {
     // A lasting fault would otherwise repeat at every nudge.
     if (why != m_lastFailure) {
-        std::fprintf(stderr, "quivvoPad: desktop portal: %s\n", why.c_str());
+        logLine(LogLevel::Warning, "desktop portal: " + why);
         m_lastFailure = why;
     }
     forgetSession();
@@ -529,10 +529,8 @@ void PortalPointerInjector::saveRestoreToken(const std::string& token)
         }
     }
     if (!why.empty()) {
-        std::fprintf(stderr,
-                     "quivvoPad: the desktop portal's consent could not be kept in %s (%s); it will be "
-                     "asked for again at the next start\n",
-                     m_tokenFile.c_str(), why.c_str());
+        logLine(LogLevel::Warning, "the desktop portal's consent could not be kept in " + m_tokenFile + " (" + why +
+                                       "); it will be asked for again at the next start");
     }
 }
 

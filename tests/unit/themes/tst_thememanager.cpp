@@ -7,7 +7,6 @@
 #include "common/QuivvoError.h"
 #include "MessageBoxWatcher.h"
 #include "themes/ThemeManager.h"
-#include "themes/ThemeManagerProbe.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -21,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <map>
 #include <stdexcept>
 
 using namespace quivvo;
@@ -28,6 +28,14 @@ using quivvo::test::MessageBoxWatcher;
 using quivvo::test::SeenBox;
 
 namespace {
+
+// What the theme manager has built since the test began, as it tells its observer.
+struct WorkCounts {
+    int nativeLooks = 0;
+    int themedStyles = 0;
+    std::map<qsizetype, int> palettes;
+};
+WorkCounts built;
 
 /** The main colours of a theme as listed for it. */
 struct MainColours {
@@ -120,6 +128,19 @@ private:
 
 void TestThemeManager::initTestCase()
 {
+    ThemeManager::instance().setWorkObserver([](ThemeManager::Work work, qsizetype index) {
+        switch (work) {
+        case ThemeManager::Work::NativeLookRecorded:
+            ++built.nativeLooks;
+            break;
+        case ThemeManager::Work::ThemedStyleBuilt:
+            ++built.themedStyles;
+            break;
+        case ThemeManager::Work::PaletteBuilt:
+            ++built.palettes[index];
+            break;
+        }
+    });
     // A desktop whose own style is not the one the themes draw with, so that getting it back shows.
     QVERIFY(QApplication::setStyle(QStringLiteral("Windows")) != nullptr);
     m_desktopStyle = QApplication::style();
@@ -467,14 +488,14 @@ void TestThemeManager::eachThemeIsBuiltAtMostOnce()
         themes().SetStyle(next);
     }
 
-    QCOMPARE(ThemeManagerProbe::paletteBuilds(index), 1);
-    QCOMPARE(ThemeManagerProbe::paletteBuilds(themes().StyleNames().indexOf(other)), 1);
+    QCOMPARE(built.palettes[index], 1);
+    QCOMPARE(built.palettes[themes().StyleNames().indexOf(other)], 1);
     // One style object serves all ten themes and survives the trips to the desktop look.
-    QCOMPARE(ThemeManagerProbe::themedStyleBuilds(), 1);
+    QCOMPARE(built.themedStyles, 1);
     QCOMPARE(QApplication::style(), themedStyle);
     // The desktop look is recorded, not built, and only the first time it was left.
-    QCOMPARE(ThemeManagerProbe::paletteBuilds(0), 0);
-    QCOMPARE(ThemeManagerProbe::nativeCaptures(), 1);
+    QCOMPARE(built.palettes[0], 0);
+    QCOMPARE(built.nativeLooks, 1);
 }
 
 void TestThemeManager::keptControlsStayNativeUnderEveryTheme_data()

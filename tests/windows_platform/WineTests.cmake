@@ -26,7 +26,7 @@ set_tests_properties(${win_prefix}prefix PROPERTIES LABELS win TIMEOUT 180 FIXTU
 
 foreach(test IN LISTS QUIVVO_WIN_TESTS)
     add_test(NAME ${win_prefix}${test}
-        COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-under-wine.sh ${win_fallback_prefix} ${win_tree}/tests/win/${test}.exe)
+        COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-under-wine.sh ${win_fallback_prefix} ${win_tree}/tests/windows_platform/${test}.exe)
     set_tests_properties(${win_prefix}${test} PROPERTIES
         LABELS win TIMEOUT 120 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED "quivvo_win_programs;quivvo_win_prefix")
     if(test IN_LIST QUIVVO_WIN_INPUT_TESTS)

@@ -20,7 +20,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
-from quivvo_e2e import run, wait_until  # noqa: E402  (the desktop helpers the Linux end-to-end tests use)
+from quivvo_e2e import run, settings_file, wait_until  # noqa: E402  (the desktop helpers the Linux end-to-end tests use)
 
 SETUP = os.environ.get("QUIVVO_WINDOWS_SETUP", "")
 SKIP = 77
@@ -99,7 +99,7 @@ class WindowsPackage(unittest.TestCase):
         cls.local_appdata = cls.windows_folder("%LOCALAPPDATA%")
         cls.install_dir = os.path.join(cls.local_appdata, "Programs", "quivvoPad")
         cls.exe = os.path.join(cls.install_dir, "quivvoPad.exe")
-        cls.ini = os.path.join(cls.appdata, "Brambleworth", "quivvoPad", "quivvoPad.ini")
+        cls.ini = settings_file(cls.appdata)
         cls.shortcut = os.path.join(cls.appdata, "Microsoft", "Windows", "Start Menu", "Programs", "quivvoPad.lnk")
 
     @classmethod
