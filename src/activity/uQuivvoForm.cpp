@@ -34,7 +34,6 @@ namespace {
 
 constexpr int idleSampleMs = 500;
 constexpr int designMoveIntervalMs = 300'000;
-constexpr std::uint32_t movementPauseMs = 50;
 constexpr int minimizeDelayMs = 10;
 // How long minimizing at start-up waits for the window to be on screen before it asks all the same.
 constexpr int minimizeWaitLimitMs = 5000;
@@ -47,7 +46,8 @@ const QColor lightGreen{0x00, 0x80, 0x00};
 TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platform::PointerInjector& pointer,
                          Clocks clocks, platform::SessionCapabilities session, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TquivvoForm>()), m_dm(dataModule), m_idleClock(idleClock),
-      m_pointer(pointer), m_session(std::move(session)), m_clocks(std::move(clocks)), sw(m_clocks.monotonicMilliseconds)
+      m_session(std::move(session)), m_clocks(std::move(clocks)), sw(m_clocks.monotonicMilliseconds),
+      m_nudger(pointer, [this](std::uint32_t milliseconds) { PumpDelay(milliseconds); })
 {
     if (!m_clocks.now) {
         m_clocks.now = [] {
@@ -120,7 +120,7 @@ void TquivvoForm::FormCreate()
 
 void TquivvoForm::ApplySettings()
 {
-    m_mouseMovePixels = pixelsRange.bring(m_dm.Pixels());
+    m_nudger.setPixels(pixelsRange.bring(m_dm.Pixels()));
     const int interval = moveIntervalFor(minutesRange.bring(m_dm.Minutes()));
     if (interval > 0) {
         m_tmrMoveMouse->start(interval);
@@ -230,19 +230,7 @@ void TquivvoForm::MoveMouse()
         catchUp();
     }
     m_monitor.ownMovementStarting();
-    const auto start = m_pointer.position();
-
-    m_mouseMovePixels = -m_mouseMovePixels;
-    m_pointer.moveBy(m_mouseMovePixels, m_mouseMovePixels);
-    PumpDelay(movementPauseMs);
-    m_mouseMovePixels = -m_mouseMovePixels;
-    m_pointer.moveBy(m_mouseMovePixels, m_mouseMovePixels);
-
-    // At a screen edge the way out is cut short, and acceleration may stretch either way, so two equal
-    // and opposite movements need not cancel out. Both count as input; the pointer still ends where it was.
-    if (start && m_pointer.position() != start) {
-        m_pointer.moveTo(*start);
-    }
+    m_nudger.nudge();
     m_movementEndedAt = sw.now();
     if (m_sampling) {
         m_tmrIdle->start();

@@ -2,6 +2,7 @@
 
 #include "ActivityMonitor.h"
 #include "platform/SessionCapabilities.h"
+#include "PointerNudger.h"
 #include "Stopwatch.h"
 
 #include <cstdint>
@@ -77,7 +78,7 @@ public:
     ApplicationMinimizer& application() { return *m_application; }
     FormState& formState() { return *m_formState; }
     const ActivityMonitor& monitor() const { return m_monitor; }
-    int MouseMovePixels() const { return m_mouseMovePixels; }
+    int MouseMovePixels() const { return m_nudger.pixels(); }
 
     /** Where "Check for updates" looks from now on; the maker's own address when empty (the default). */
     void setUpdateDocumentUrl(const QUrl& address) { m_updateDocumentUrl = address; }
@@ -104,7 +105,6 @@ private:
     std::unique_ptr<Ui::TquivvoForm> m_ui;
     Tdm& m_dm;
     platform::IdleClock& m_idleClock;
-    platform::PointerInjector& m_pointer;
     platform::SessionCapabilities m_session;
     Clocks m_clocks;
     FormState* m_formState = nullptr;
@@ -117,7 +117,7 @@ private:
     TrayIcon* m_trayIcon = nullptr;
     Stopwatch sw;
     ActivityMonitor m_monitor;
-    int m_mouseMovePixels = 0;
+    PointerNudger m_nudger;
     bool m_shown = false;
     bool m_clockStale = false; ///< samples were taken while the labels could not be seen
     /** False while nobody can see the window: no samples then, only a catch-up before each nudge and on return. */

@@ -75,9 +75,8 @@ private Q_SLOTS:
     void movementSequence_data();
     void movementSequence();
     void movementIsNotTakenForTheUser();
-    void pointerEndsWhereItBegan_data();
-    void pointerEndsWhereItBegan();
     void handlersRunInsideTheWait();
+    void settingsAppliedDuringTheWaitDoNotTurnTheWayBack();
     void desktopNoticeGrowsTheWindow();
     void aWindowNobodySeesTakesNoSamplesAndCatchesUp();
     void waitSurvivesTheTickWrap();
@@ -272,41 +271,6 @@ void TestMainWindow::movementIsNotTakenForTheUser()
     QCOMPARE(f.form->monitor().LastActivity, 0);
 }
 
-void TestMainWindow::pointerEndsWhereItBegan_data()
-{
-    QTest::addColumn<int>("x");
-    QTest::addColumn<int>("y");
-    QTest::addColumn<int>("acceleration");
-    QTest::addColumn<bool>("putBack");
-    QTest::addColumn<bool>("positionKnown");
-    QTest::newRow("mid-screen, no acceleration") << 400 << 300 << 1 << false << true;
-    QTest::newRow("top-left corner: way out clamped") << 0 << 0 << 1 << true << true;
-    QTest::newRow("near the top edge") << 500 << 4 << 1 << true << true;
-    QTest::newRow("accelerated near the left edge") << 15 << 300 << 2 << true << true;
-    // Where the system keeps the position to itself the movements are all there is; nothing is put back.
-    QTest::newRow("position unknown, mid-screen") << 400 << 300 << 1 << false << false;
-    QTest::newRow("position unknown, at an edge") << 0 << 0 << 1 << false << false;
-}
-
-void TestMainWindow::pointerEndsWhereItBegan()
-{
-    QFETCH(int, x);
-    QFETCH(int, y);
-    QFETCH(int, acceleration);
-    QFETCH(bool, putBack);
-    QFETCH(bool, positionKnown);
-    Fixture f;
-    f.pointer.at = {x, y};
-    f.pointer.acceleration = acceleration;
-    f.pointer.positionKnown = positionKnown;
-    f.form->MoveMouse();
-    QCOMPARE(f.pointer.moves.size(), 2); // both relative movements are still made: they are the input
-    if (positionKnown) {
-        QCOMPARE(f.pointer.at, (platform::PointerPosition{x, y}));
-    }
-    QCOMPARE(f.pointer.warps.isEmpty(), !putBack);
-}
-
 void TestMainWindow::handlersRunInsideTheWait()
 {
     Fixture f;
@@ -320,6 +284,27 @@ void TestMainWindow::handlersRunInsideTheWait()
     QCOMPARE(movesSeen, 1); // between the two movements
     QVERIFY(!idleTimerRunning);
     QVERIFY(f.form->tmrIdle()->isActive());
+}
+
+void TestMainWindow::settingsAppliedDuringTheWaitDoNotTurnTheWayBack()
+{
+    // The settings dialog writes through on every change, so new settings can arrive inside the 50 ms between
+    // the two halves of a movement. The way back must still undo the way out; the new size counts from the
+    // next movement on.
+    Fixture f("Pixels=10\r\n");
+    QTimer::singleShot(5, f.form.get(), [&] {
+        f.dataModule->setPixels(30);
+        f.form->ApplySettings();
+    });
+    f.form->MoveMouse();
+    QCOMPARE(f.pointer.moves.size(), 2);
+    QCOMPARE(f.pointer.moves[0].dx, -10);
+    QCOMPARE(f.pointer.moves[1].dx, 10);
+    QCOMPARE(f.pointer.moves[1].dy, 10);
+    f.pointer.moves.clear();
+    f.form->MoveMouse();
+    QCOMPARE(f.pointer.moves[0].dx, -30);
+    QCOMPARE(f.pointer.moves[1].dx, 30);
 }
 
 void TestMainWindow::desktopNoticeGrowsTheWindow()
