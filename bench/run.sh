@@ -14,6 +14,7 @@ scripts/desktop-session.sh bash -c "
     echo '== quivvoPad beside the floor program (window shown, 60 s)'; python3 bench/compare.py floor '$bin'
     echo; echo '== hidden in the tray (10 minutes)'; python3 bench/compare.py tray '$bin'
     echo; echo '== PumpDelay of 10 s'; '$bin/quivvo_pump_delay_cpu' 10000
+    echo; echo '== PumpDelay of 10 s after the application was told to end'; '$bin/quivvo_pump_delay_cpu' --after-quit 10000
     echo; echo '== update dialog: a check and the simulated installation'; '$bin/quivvo_update_dialog_cpu'
     echo; echo '== Minutes=1 for just over 3 minutes'; python3 bench/compare.py nudge '$bin'
 "
