@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 
 namespace quivvo {
@@ -34,11 +37,64 @@ void TrayIcon::setEnabled(bool enabled)
     }
     m_enabled = enabled;
     if (enabled) {
-        m_icon->setIcon(QApplication::windowIcon());
+        m_icon->setIcon(showsPaused() ? m_pausedIcon : QApplication::windowIcon());
         m_icon->show();
     } else {
         m_icon->hide();
     }
+}
+
+void TrayIcon::showPaused(const QString& description)
+{
+    if (description == m_pausedDescription) {
+        return;
+    }
+    m_pausedDescription = description;
+    if (showsPaused() && m_pausedIcon.isNull()) {
+        m_pausedIcon = pausedVariant(QApplication::windowIcon());
+    }
+    m_icon->setIcon(showsPaused() ? m_pausedIcon : QApplication::windowIcon());
+    m_icon->setToolTip(showsPaused() ? QStringLiteral("quivvoPad: ") + description : QString());
+}
+
+QIcon TrayIcon::pausedVariant(const QIcon& icon)
+{
+    QIcon paused;
+    QList<QSize> sizes = icon.availableSizes();
+    if (sizes.isEmpty()) {
+        sizes = {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    }
+    for (const QSize& size : sizes) {
+        QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        if (image.isNull()) {
+            continue;
+        }
+        // Greyed, and a little faded, as a picture at rest.
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int grey = (qGray(line[x]) + 255) / 2;
+                line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+            }
+        }
+        // Two bars in a dark disc in the lower right quarter: the pause sign every media player shows.
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal side = image.width() * 0.55;
+        const QRectF disc(image.width() - side, image.height() - side, side, side);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x20, 0x20, 0x20));
+        painter.drawEllipse(disc);
+        painter.setBrush(Qt::white);
+        const qreal barWidth = side * 0.16;
+        const qreal barHeight = side * 0.5;
+        const qreal top = disc.center().y() - barHeight / 2;
+        painter.drawRect(QRectF(disc.center().x() - barWidth * 1.5, top, barWidth, barHeight));
+        painter.drawRect(QRectF(disc.center().x() + barWidth * 0.5, top, barWidth, barHeight));
+        painter.end();
+        paused.addPixmap(QPixmap::fromImage(image));
+    }
+    return paused;
 }
 
 void TrayIcon::MinimizeApp()

@@ -3,7 +3,9 @@
 #include "platform/SessionCapabilities.h"
 
 #include <memory>
+#include <QIcon>
 #include <QObject>
+#include <QString>
 #include <QSystemTrayIcon>
 
 class QMenu;
@@ -14,7 +16,8 @@ namespace quivvo {
 class ApplicationMinimizer;
 
 /**
- * The notification-area icon: the application's main icon, no tooltip, present only while enabled.
+ * The notification-area icon: the application's main icon, no tooltip, present only while enabled. While the
+ * movements are paused it shows a paused variant of the same picture and a tooltip that says until when.
  * A right click opens the menu, a left double-click restores the application, a single left click does
  * nothing. It follows the application's minimize and restore from the moment it is made.
  */
@@ -28,6 +31,13 @@ public:
     bool enabled() const { return m_enabled; }
     /** Shows or removes the icon; when the system has no notification area it stays not enabled. */
     void setEnabled(bool enabled);
+
+    /** Shows the paused variant with @p description as its tooltip; an empty description brings the usual back. */
+    void showPaused(const QString& description);
+    bool showsPaused() const { return !m_pausedDescription.isEmpty(); }
+
+    /** The application's icon, greyed, with a pause sign in its lower right corner. */
+    static QIcon pausedVariant(const QIcon& icon);
 
     /** Whether minimizing the application also hides the owner window while the icon is shown. */
     bool HideOnMinimize = true;
@@ -57,6 +67,8 @@ private:
     std::unique_ptr<QSystemTrayIcon> m_icon;
     bool m_enabled = false;
     bool m_restoring = false;
+    QString m_pausedDescription;
+    QIcon m_pausedIcon;
 };
 
 } // namespace quivvo

@@ -18,6 +18,7 @@
 #include "ui_uQuivvoForm.h"
 #include "update/uUpdate.h"
 
+#include <algorithm>
 #include <limits>
 #include <QCloseEvent>
 #include <QLocale>
@@ -98,6 +99,40 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     connectHandler(m_ui->mAbout, &QAction::triggered, this, &TquivvoForm::mAboutClick);
     connectHandler(m_ui->mCheck, &QAction::triggered, this, &TquivvoForm::mCheckClick);
     connectHandler(m_ui->mQuit, &QAction::triggered, this, &TquivvoForm::mQuitClick);
+    // Pausing comes after every other item, so that theirs keep their places.
+    m_popupMenu->addSeparator()->setObjectName(QStringLiteral("mSepPause"));
+    m_pauseMenu = m_popupMenu->addMenu(QStringLiteral("Pause"));
+    m_pauseMenu->setObjectName(QStringLiteral("mPause"));
+    const struct {
+        const char* name;
+        const char* caption;
+        qint64 minutes;
+    } pauses[] = {{"mPause15", "15 minutes", 15},
+                  {"mPause30", "30 minutes", 30},
+                  {"mPause60", "1 hour", 60},
+                  {"mPause120", "2 hours", 120},
+                  {"mPauseUntilResumed", "Until resumed", 0}};
+    for (const auto& pause : pauses) {
+        QAction* action = m_pauseMenu->addAction(QString::fromLatin1(pause.caption));
+        action->setObjectName(QString::fromLatin1(pause.name));
+        const qint64 minutes = pause.minutes;
+        connect(action, &QAction::triggered, this, [this, minutes] {
+            runHandler([this, minutes] {
+                if (minutes > 0) {
+                    pauseFor(minutes * 60'000);
+                } else {
+                    pauseUntilResumed();
+                }
+            });
+        });
+    }
+    m_resumeAction = m_popupMenu->addAction(QStringLiteral("Resume"));
+    m_resumeAction->setObjectName(QStringLiteral("mResume"));
+    m_resumeAction->setVisible(false);
+    connectHandler(m_resumeAction, &QAction::triggered, this, &TquivvoForm::resumeNudging);
+    m_tmrPauseEnd = new QTimer(this);
+    m_tmrPauseEnd->setSingleShot(true);
+    connectHandler(m_tmrPauseEnd, &QTimer::timeout, this, &TquivvoForm::tmrPauseEndTimer);
     m_ui->Image2->installEventFilter(this);
 
     m_application = new ApplicationMinimizer(this);
@@ -121,14 +156,92 @@ void TquivvoForm::FormCreate()
 void TquivvoForm::ApplySettings()
 {
     m_nudger.setPixels(pixelsRange.bring(m_dm.Pixels()));
+    startMoveTimer();
+    ThemeManager::instance().TrySetStyle(m_dm.Style(), true);
+}
+
+void TquivvoForm::startMoveTimer()
+{
     const int interval = moveIntervalFor(minutesRange.bring(m_dm.Minutes()));
-    if (interval > 0) {
+    if (interval > 0 && !isPaused()) {
         m_tmrMoveMouse->start(interval);
     } else {
         // An interval of nothing never fires.
         m_tmrMoveMouse->stop();
     }
-    ThemeManager::instance().TrySetStyle(m_dm.Style(), true);
+}
+
+void TquivvoForm::pauseFor(qint64 milliseconds)
+{
+    const QDateTime now = m_clocks.now();
+    pauseUntil(now.addMSecs(milliseconds));
+}
+
+void TquivvoForm::pauseUntil(const QDateTime& end)
+{
+    m_pause.until(end, m_clocks.now());
+    pauseChanged();
+}
+
+void TquivvoForm::pauseUntilResumed()
+{
+    m_pause.untilLifted();
+    pauseChanged();
+}
+
+void TquivvoForm::resumeNudging()
+{
+    // Nothing to resume: the movements keep their rhythm.
+    if (!isPaused()) {
+        return;
+    }
+    m_pause.lift();
+    pauseChanged();
+}
+
+bool TquivvoForm::isPaused() const
+{
+    return m_pause.holds(m_clocks.now());
+}
+
+std::optional<QDateTime> TquivvoForm::pausedUntil() const
+{
+    return isPaused() ? m_pause.end() : std::nullopt;
+}
+
+QString TquivvoForm::pauseDescription() const
+{
+    return m_pause.describe(m_clocks.now());
+}
+
+qint64 TquivvoForm::nextNudgeInMs() const
+{
+    return m_tmrMoveMouse->isActive() ? m_tmrMoveMouse->remainingTime() : -1;
+}
+
+void TquivvoForm::pauseChanged()
+{
+    const QDateTime now = m_clocks.now();
+    const bool paused = m_pause.holds(now);
+    if (!paused) {
+        m_pause.lift();
+    }
+    // A pause's end is watched by the wall clock at least once a minute: a timer alone counts no time the
+    // machine spent asleep, and would end the pause late.
+    if (const auto remaining = m_pause.remainingMs(now)) {
+        m_tmrPauseEnd->start(static_cast<int>(std::clamp<qint64>(*remaining, 1, 60'000)));
+    } else {
+        m_tmrPauseEnd->stop();
+    }
+    m_resumeAction->setVisible(paused);
+    m_trayIcon->showPaused(m_pause.describe(now));
+    // Paused: no movement. Resumed, or the pause over: the next movement one whole period from now.
+    startMoveTimer();
+}
+
+void TquivvoForm::tmrPauseEndTimer()
+{
+    pauseChanged();
 }
 
 int TquivvoForm::moveIntervalFor(int minutes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ActivityMonitor.h"
+#include "Pause.h"
 #include "platform/SessionCapabilities.h"
 #include "PointerNudger.h"
 #include "Stopwatch.h"
@@ -13,6 +14,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class QAction;
 class QMenu;
 class QTimer;
 
@@ -80,6 +82,22 @@ public:
     const ActivityMonitor& monitor() const { return m_monitor; }
     int MouseMovePixels() const { return m_nudger.pixels(); }
 
+    // Holding the movements back at the user's request, from the menu or the command line. The clock, the light
+    // and the stopwatch go on as before; when a pause ends, the next movement comes one period later.
+    void pauseFor(qint64 milliseconds);
+    void pauseUntil(const QDateTime& end);
+    void pauseUntilResumed();
+    void resumeNudging();
+    bool isPaused() const;
+    /** The end of the pause; empty while none holds or while it lasts until resumed. */
+    std::optional<QDateTime> pausedUntil() const;
+    /** "paused until 18:00", "paused until resumed", or empty while nothing is paused. */
+    QString pauseDescription() const;
+    /** Milliseconds until the next movement; -1 while none is due. */
+    qint64 nextNudgeInMs() const;
+    /** The stopwatch: how long the user has been idle, in milliseconds. */
+    qint64 ownIdleMs() const { return sw.elapsedMilliseconds(); }
+
     /** Where "Check for updates" looks from now on; the maker's own address when empty (the default). */
     void setUpdateDocumentUrl(const QUrl& address) { m_updateDocumentUrl = address; }
 
@@ -99,6 +117,10 @@ protected:
 private:
     /** Stops or resumes sampling as the window becomes hidden or minimized, or visible again. */
     void followVisibility();
+    /** Starts the movement timer afresh for the current settings, unless a pause holds it back. */
+    void startMoveTimer();
+    void pauseChanged();
+    void tmrPauseEndTimer();
     void catchUp();
     void showClock();
 
@@ -113,6 +135,10 @@ private:
     QTimer* m_tmrMinimize = nullptr;
     int m_minimizeWaitedMs = 0;
     QMenu* m_popupMenu = nullptr;
+    QMenu* m_pauseMenu = nullptr;
+    QAction* m_resumeAction = nullptr;
+    QTimer* m_tmrPauseEnd = nullptr;
+    Pause m_pause;
     ApplicationMinimizer* m_application = nullptr;
     TrayIcon* m_trayIcon = nullptr;
     Stopwatch sw;

@@ -1,6 +1,7 @@
 // The main window's monitor and pointer movement, driven through injected clocks, idle time and pointer.
 
 #include "activity/StatusLight.h"
+#include "activity/TrayIcon.h"
 #include "activity/uQuivvoForm.h"
 #include "FakePlatform.h"
 #include "settings/uQuivvoDM.h"
@@ -8,10 +9,12 @@
 
 #include <limits>
 #include <memory>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -76,6 +79,9 @@ private Q_SLOTS:
     void movementSequence();
     void movementIsNotTakenForTheUser();
     void handlersRunInsideTheWait();
+    void aPauseHoldsTheMovementsBackUntilItEnds_data();
+    void aPauseHoldsTheMovementsBackUntilItEnds();
+    void pauseFromTheMenuShowsInTheTray();
     void settingsAppliedDuringTheWaitDoNotTurnTheWayBack();
     void desktopNoticeGrowsTheWindow();
     void aWindowNobodySeesTakesNoSamplesAndCatchesUp();
@@ -305,6 +311,86 @@ void TestMainWindow::settingsAppliedDuringTheWaitDoNotTurnTheWayBack()
     f.form->MoveMouse();
     QCOMPARE(f.pointer.moves[0].dx, -30);
     QCOMPARE(f.pointer.moves[1].dx, 30);
+}
+
+void TestMainWindow::aPauseHoldsTheMovementsBackUntilItEnds_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("by itself") << QStringLiteral("end");
+    QTest::newRow("resumed") << QStringLiteral("resume");
+}
+
+void TestMainWindow::aPauseHoldsTheMovementsBackUntilItEnds()
+{
+    QFETCH(QString, how);
+    Fixture f("Minutes=5\r\n");
+    f.form->pauseFor(30 * 60'000);
+    QVERIFY(f.form->isPaused());
+    QVERIFY(!f.form->tmrMoveMouse()->isActive());
+    QCOMPARE(f.form->nextNudgeInMs(), -1);
+    QCOMPARE(f.form->pausedUntil(), f.now.addSecs(30 * 60));
+    QCOMPARE(f.form->pauseDescription(), QStringLiteral("paused until 10:11 AM"));
+    // New settings while paused do not start the movements again.
+    f.form->ApplySettings();
+    QVERIFY(!f.form->tmrMoveMouse()->isActive());
+    // The clock and the stopwatch go on.
+    QVERIFY(f.form->tmrIdle()->isActive());
+
+    if (how == QLatin1String("end")) {
+        // A pause whose end is a moment away: the wall clock is then moved past it, as after a night asleep,
+        // and the pause's own timer must notice.
+        f.form->pauseFor(80);
+        QVERIFY(f.form->isPaused());
+        f.now = f.now.addSecs(3600);
+        QTRY_VERIFY_WITH_TIMEOUT(f.form->tmrMoveMouse()->isActive(), 5000);
+    } else {
+        f.form->resumeNudging();
+    }
+    QVERIFY(!f.form->isPaused());
+    QVERIFY(!f.form->pausedUntil());
+    QVERIFY(f.form->pauseDescription().isEmpty());
+    // The next movement one whole period after the pause.
+    QVERIFY(f.form->tmrMoveMouse()->isActive());
+    QVERIFY(f.form->nextNudgeInMs() > 5 * 60'000 - 1000);
+}
+
+void TestMainWindow::pauseFromTheMenuShowsInTheTray()
+{
+    // The program's own icon is set at start-up; a coloured picture of the same sizes stands in for it.
+    QIcon programIcon;
+    for (const int size : {16, 32}) {
+        QPixmap picture(size, size);
+        picture.fill(QColor(0x21, 0x96, 0xF3));
+        programIcon.addPixmap(picture);
+    }
+    QApplication::setWindowIcon(programIcon);
+    const auto restoreIcon = qScopeGuard([] { QApplication::setWindowIcon(QIcon()); });
+    Fixture f;
+    const QIcon usual = f.form->RzTrayIcon1().systemIcon().icon();
+    QAction* untilResumed = f.form->findChild<QAction*>(QStringLiteral("mPauseUntilResumed"));
+    QAction* resume = f.form->findChild<QAction*>(QStringLiteral("mResume"));
+    QVERIFY(untilResumed && resume);
+    untilResumed->trigger();
+    QVERIFY(f.form->isPaused());
+    QVERIFY(!f.form->pausedUntil());
+    QVERIFY(resume->isVisible());
+    QCOMPARE(f.form->RzTrayIcon1().systemIcon().toolTip(), QStringLiteral("quivvoPad: paused until resumed"));
+    QVERIFY(f.form->RzTrayIcon1().systemIcon().icon().cacheKey() != usual.cacheKey());
+    // The paused picture is the usual one, greyed: no coloured pixel is left.
+    const QImage paused = f.form->RzTrayIcon1().systemIcon().icon().pixmap(32, 32).toImage();
+    QVERIFY(!paused.isNull());
+    for (int y = 0; y < paused.height(); ++y) {
+        for (int x = 0; x < paused.width(); ++x) {
+            const QColor c = paused.pixelColor(x, y);
+            QVERIFY2(c.alpha() == 0 || (c.red() == c.green() && c.green() == c.blue()),
+                     qPrintable(QStringLiteral("a coloured pixel at %1,%2").arg(x).arg(y)));
+        }
+    }
+    resume->trigger();
+    QVERIFY(!f.form->isPaused());
+    QVERIFY(!resume->isVisible());
+    QVERIFY(f.form->RzTrayIcon1().systemIcon().toolTip().isEmpty());
+    QCOMPARE(f.form->RzTrayIcon1().systemIcon().icon().cacheKey(), usual.cacheKey());
 }
 
 void TestMainWindow::desktopNoticeGrowsTheWindow()

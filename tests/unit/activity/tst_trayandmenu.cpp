@@ -116,7 +116,18 @@ void TestTrayAndMenu::menuCaptionsAndShortcutTextsAreShownOnly()
                                QStringLiteral("-"),    QStringLiteral("About\tCtrl+A"),
                                QStringLiteral("-"),    QStringLiteral("Check For Updates"),
                                QStringLiteral("-"),    QStringLiteral("&Quit\tCtrl+Q")};
-    QCOMPARE(captions, expected);
+    // The specified items keep their places; pausing comes after them, "Resume" only while paused.
+    QCOMPARE(captions.mid(0, expected.size()), expected);
+    QCOMPARE(captions.mid(expected.size()), (QStringList{QStringLiteral("-"), QStringLiteral("Pause"),
+                                                         QStringLiteral("Resume")}));
+    QAction* resume = form.PopupMenu1()->actions().last();
+    QVERIFY(!resume->isVisible());
+    QStringList pauses;
+    for (QAction* action : form.PopupMenu1()->actions()[expected.size() + 1]->menu()->actions()) {
+        pauses << action->text();
+    }
+    QCOMPARE(pauses, (QStringList{QStringLiteral("15 minutes"), QStringLiteral("30 minutes"), QStringLiteral("1 hour"),
+                                  QStringLiteral("2 hours"), QStringLiteral("Until resumed")}));
 }
 
 void TestTrayAndMenu::keyCombinationsDoNothingInTheWindow_data()
