@@ -41,11 +41,16 @@ std::optional<qint64> Pause::remainingMs(const QDateTime& now) const
 
 QString Pause::describe(const QDateTime& now) const
 {
+    return holds(now) ? QStringLiteral("paused until ") + endInWords(now) : QString();
+}
+
+QString Pause::endInWords(const QDateTime& now) const
+{
     if (!holds(now)) {
         return {};
     }
     if (!m_end) {
-        return QStringLiteral("paused until resumed");
+        return QStringLiteral("resumed");
     }
     const QDateTime local = m_end->toLocalTime();
     const QLocale locale;
@@ -54,7 +59,7 @@ QString Pause::describe(const QDateTime& now) const
     if (local.date() != now.toLocalTime().date()) {
         when = locale.toString(local.date(), QStringLiteral("ddd")) + QLatin1Char(' ') + when;
     }
-    return QStringLiteral("paused until ") + when;
+    return when;
 }
 
 } // namespace quivvo

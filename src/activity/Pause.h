@@ -26,8 +26,10 @@ public:
     /** Milliseconds from @p now until the pause ends by itself; empty when it will not. */
     std::optional<qint64> remainingMs(const QDateTime& now) const;
 
-    /** In words, for the tray's tooltip and the status: "paused until 18:00", "paused until resumed". */
+    /** In words, for the tray's tooltip: "paused until 18:00", "paused until resumed"; empty when none holds. */
     QString describe(const QDateTime& now) const;
+    /** Until when, in words: "18:00", "Thu 08:00" for an end on another day, "resumed"; empty when none holds. */
+    QString endInWords(const QDateTime& now) const;
 
 private:
     bool m_active = false;

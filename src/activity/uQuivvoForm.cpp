@@ -214,6 +214,12 @@ QString TquivvoForm::pauseDescription() const
     return m_pause.describe(m_clocks.now());
 }
 
+QString TquivvoForm::pauseReason() const
+{
+    const QString end = m_pause.endInWords(m_clocks.now());
+    return end.isEmpty() ? QString() : QStringLiteral("paused: until ") + end;
+}
+
 qint64 TquivvoForm::nextNudgeInMs() const
 {
     return m_tmrMoveMouse->isActive() ? m_tmrMoveMouse->remainingTime() : -1;

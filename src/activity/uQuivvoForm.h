@@ -93,6 +93,8 @@ public:
     std::optional<QDateTime> pausedUntil() const;
     /** "paused until 18:00", "paused until resumed", or empty while nothing is paused. */
     QString pauseDescription() const;
+    /** "paused: until 18:00", "paused: until resumed", or empty while nothing is paused: the status's reason. */
+    QString pauseReason() const;
     /** Milliseconds until the next movement; -1 while none is due. */
     qint64 nextNudgeInMs() const;
     /** The stopwatch: how long the user has been idle, in milliseconds. */

@@ -5,6 +5,7 @@
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace quivvo {
 
@@ -45,21 +46,33 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::handOver()
 {
+    QByteArray reply;
+    // An instance that does not answer is hung or not ours: this start takes the socket over.
+    return ask(showRequest, reply) == Delivery::Answered && reply + '\n' == shownReply;
+}
+
+SingleInstance::Delivery SingleInstance::ask(const QByteArray& request, QByteArray& reply)
+{
+    reply.clear();
     QLocalSocket socket;
     socket.connectToServer(m_socketName);
     if (!socket.waitForConnected(answerTimeoutMs)) {
-        return false; // nobody serves the socket: this start is the first
+        return Delivery::NoInstance; // nobody serves the socket
     }
-    socket.write(showRequest);
+    socket.write(request);
     if (!socket.waitForBytesWritten(answerTimeoutMs)) {
-        return false;
+        return Delivery::NoAnswer;
     }
-    QByteArray reply;
-    while (!reply.contains('\n') && socket.waitForReadyRead(answerTimeoutMs)) {
-        reply += socket.readAll();
+    QByteArray received;
+    while (!received.contains('\n') && received.size() <= maxReplyBytes && socket.waitForReadyRead(answerTimeoutMs)) {
+        received += socket.readAll();
     }
-    // An instance that does not answer is hung or not ours: this start takes the socket over.
-    return reply == shownReply;
+    const qsizetype end = received.indexOf('\n');
+    if (end < 0) {
+        return Delivery::NoAnswer;
+    }
+    reply = received.left(end);
+    return Delivery::Answered;
 }
 
 bool SingleInstance::listen(QString& whyNot)
@@ -76,22 +89,57 @@ bool SingleInstance::listen(QString& whyNot)
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* client = m_server->nextPendingConnection()) {
-            connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-            connect(client, &QLocalSocket::readyRead, client, [this, client] {
-                if (client->peek(showRequest.size()) != showRequest) {
-                    if (client->bytesAvailable() >= showRequest.size() || client->peek(64).contains('\n')) {
-                        client->disconnectFromServer(); // not a request of ours
-                    }
-                    return;
-                }
-                client->read(showRequest.size());
-                Q_EMIT showRequested();
-                client->write(shownReply);
-                client->flush();
-            });
+            serve(client);
         }
     });
     return true;
+}
+
+void SingleInstance::serve(QLocalSocket* client)
+{
+    connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+    // A client that says nothing, or stops half-way, is let go: it holds nothing up and changes nothing.
+    auto* deadline = new QTimer(client);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, client, [client] { client->abort(); client->deleteLater(); });
+    deadline->start(requestTimeoutMs);
+
+    auto answer = [client, deadline](const QByteArray& line) {
+        deadline->stop();
+        client->write(line);
+        client->flush();
+        client->disconnectFromServer();
+    };
+    connect(client, &QLocalSocket::readyRead, client, [this, client, answer] {
+        // Never more than one request's worth is read: what a client sends beyond it stays in the system's
+        // buffer and goes with the connection.
+        QByteArray line = client->peek(maxRequestBytes);
+        const qsizetype end = line.indexOf('\n');
+        if (end < 0) {
+            if (line.size() >= maxRequestBytes) {
+                answer(encodeReply({ControlReply::Kind::Error, QStringLiteral("request too long"), {}}));
+            }
+            return; // the rest of the line may still come
+        }
+        line.truncate(end + 1);
+        client->read(line.size());
+        QString why;
+        const auto request = parseRequest(line, &why);
+        if (!request) {
+            answer(encodeReply({ControlReply::Kind::Error, why, {}}));
+            return;
+        }
+        if (request->kind == ControlRequest::Kind::Show) {
+            Q_EMIT showRequested();
+            answer(shownReply);
+            return;
+        }
+        if (!m_handler) {
+            answer(encodeReply({ControlReply::Kind::Error, QStringLiteral("not served by this instance"), {}}));
+            return;
+        }
+        answer(encodeReply(m_handler(*request)));
+    });
 }
 
 } // namespace quivvo

@@ -1,10 +1,13 @@
 #include "Startup.h"
 
 #include "activity/uQuivvoForm.h"
+#include "CommandLine.h"
 #include "common/DefaultErrorHandler.h"
 #include "common/Logging.h"
+#include "platform/Console.h"
 #include "platform/Platform.h"
 #include "platform/TerminationRequests.h"
+#include "settings/SettingsTable.h"
 #include "settings/uQuivvoDM.h"
 #include "SingleInstance.h"
 #include "themes/ThemeManager.h"
@@ -12,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QIcon>
 #include <QPointer>
 #include <QScopeGuard>
@@ -31,6 +36,121 @@ struct EndRequest {
     bool requested = false;
     std::function<void()> act;
 };
+
+void say(platform::ConsoleStream stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    platform::writeConsole(stream, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+// Exit codes of the command line, as scripts see them.
+constexpr int exitDone = 0;
+constexpr int exitPausedOrRefused = 1;
+constexpr int exitNoInstance = 2;
+constexpr int exitUsage = 64; // EX_USAGE
+
+// A command for the instance that runs in this session: sent over its socket, the answer printed. Never starts a
+// program of its own, and never touches the settings.
+int sendCommand(int argc, char** argv, const CommandLine& command)
+{
+    QCoreApplication app(argc, argv);
+    ControlRequest request = command.request;
+    if (command.pauseUntilClock) {
+        request.until = nextOccurrence(*command.pauseUntilClock, QDateTime::currentDateTime());
+    }
+    SingleInstance instance(SingleInstance::socketNameForThisSession());
+    QByteArray line;
+    switch (instance.ask(encodeRequest(request), line)) {
+    case SingleInstance::Delivery::NoInstance:
+        say(platform::ConsoleStream::Error, QStringLiteral("quivvoPad: no quivvoPad runs in this session\n"));
+        return exitNoInstance;
+    case SingleInstance::Delivery::NoAnswer:
+        say(platform::ConsoleStream::Error, QStringLiteral("quivvoPad: the quivvoPad of this session did not answer\n"));
+        return exitNoInstance;
+    case SingleInstance::Delivery::Answered:
+        break;
+    }
+    QString why;
+    const auto reply = parseReply(line + '\n', &why);
+    if (!reply) {
+        say(platform::ConsoleStream::Error, QStringLiteral("quivvoPad: an answer this version cannot read: %1\n").arg(why));
+        return exitPausedOrRefused;
+    }
+    switch (reply->kind) {
+    case ControlReply::Kind::Error:
+        say(platform::ConsoleStream::Error, QStringLiteral("quivvoPad: %1\n").arg(reply->error));
+        return exitPausedOrRefused;
+    case ControlReply::Kind::Status:
+        if (!reply->status) {
+            return exitPausedOrRefused;
+        }
+        say(platform::ConsoleStream::Output,
+            command.json ? QString::fromUtf8(statusJson(*reply->status))
+                         : statusLine(*reply->status, QDateTime::currentDateTime()) + QLatin1Char('\n'));
+        return reply->status->paused ? exitPausedOrRefused : exitDone;
+    case ControlReply::Kind::Ok:
+    case ControlReply::Kind::Shown:
+        return exitDone;
+    }
+    return exitDone;
+}
+
+// What the running instance does for the command line.
+ControlReply answerRequest(const ControlRequest& request, TquivvoForm& mainWindow, Tdm& dataModule,
+                           const std::string& backend)
+{
+    ControlReply reply;
+    switch (request.kind) {
+    case ControlRequest::Kind::Status: {
+        ControlStatus status;
+        status.paused = mainWindow.isPaused();
+        status.pausedUntil = mainWindow.pausedUntil();
+        status.reason = mainWindow.pauseReason();
+        status.minutes = minutesRange.bring(dataModule.Minutes());
+        status.pixels = mainWindow.MouseMovePixels();
+        status.nextNudgeInMs = mainWindow.nextNudgeInMs();
+        status.ownIdleMs = mainWindow.ownIdleMs();
+        status.backend = QString::fromStdString(backend);
+        status.version = QStringLiteral(QUIVVO_VERSION);
+        reply.kind = ControlReply::Kind::Status;
+        reply.status = status;
+        return reply;
+    }
+    case ControlRequest::Kind::Pause:
+        if (request.durationMs) {
+            mainWindow.pauseFor(*request.durationMs);
+        } else {
+            mainWindow.pauseUntilResumed();
+        }
+        return reply;
+    case ControlRequest::Kind::PauseUntil: {
+        const QString problem = request.until ? pauseEndProblem(*request.until, QDateTime::currentDateTime())
+                                              : QStringLiteral("no end given");
+        if (!problem.isEmpty()) {
+            return {ControlReply::Kind::Error, problem, {}};
+        }
+        mainWindow.pauseUntil(*request.until);
+        return reply;
+    }
+    case ControlRequest::Kind::Resume:
+        mainWindow.resumeNudging();
+        return reply;
+    case ControlRequest::Kind::Toggle:
+        if (mainWindow.isPaused()) {
+            mainWindow.resumeNudging();
+        } else {
+            mainWindow.pauseUntilResumed();
+        }
+        return reply;
+    case ControlRequest::Kind::Quit:
+        // After the answer has gone: the window closes as "Quit" closes it.
+        QTimer::singleShot(0, &mainWindow, [&mainWindow] { runHandler([&mainWindow] { mainWindow.mQuitClick(); }); });
+        return reply;
+    case ControlRequest::Kind::Show:
+        break;
+    }
+    return {ControlReply::Kind::Error, QStringLiteral("not a request for this instance"), {}};
+}
 
 int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequest& endRequest,
                 platform::EventSource* termination)
@@ -82,6 +202,12 @@ int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequ
             }
         });
     });
+    instance.setRequestHandler([&mainWindow, &dataModule, backend = services->backendName](const ControlRequest& request) {
+        ControlReply reply;
+        runHandler([&] { reply = answerRequest(request, mainWindow, dataModule, backend); });
+        return reply;
+    });
+    const auto stopServing = qScopeGuard([&instance] { instance.setRequestHandler(nullptr); });
     if (!services->notice.empty()) {
         mainWindow.showDesktopNotice(QString::fromStdString(services->notice));
     }
@@ -123,6 +249,28 @@ int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequ
 int runQuivvoPad(int argc, char** argv, const StartupOptions& options)
 {
     installLogging();
+
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const CommandLine command = parseCommandLine(arguments);
+    switch (command.action) {
+    case CommandLine::Action::Help:
+        say(platform::ConsoleStream::Output, usageText());
+        return exitDone;
+    case CommandLine::Action::Version:
+        say(platform::ConsoleStream::Output, versionText());
+        return exitDone;
+    case CommandLine::Action::UsageError:
+        say(platform::ConsoleStream::Error, QStringLiteral("quivvoPad: %1\n").arg(command.error) + usageText());
+        return exitUsage;
+    case CommandLine::Action::Send:
+        // "--show" is what a second start does, and is served by every version.
+        return sendCommand(argc, argv, command);
+    case CommandLine::Action::Run:
+        break;
+    }
     // Without a display Qt would abort with a plugin error that tells the user nothing useful.
     std::string whyNot;
     if (!platform::displayAvailable(whyNot)) {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ControlRequest.h"
+
+#include <optional>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+namespace quivvo {
+
+/** What the program was started to do, read from its arguments. */
+struct CommandLine {
+    enum class Action {
+        Run,        ///< no command: start, or show the instance that runs already
+        Help,       ///< --help
+        Version,    ///< --version
+        Send,       ///< a command for the running instance
+        UsageError, ///< arguments that make no sense; error says why
+    };
+    Action action = Action::Run;
+    /** Send: the request, except for --pause-until, whose end is only known once the clock is read. */
+    ControlRequest request;
+    /** --pause-until: the time of day. */
+    std::optional<QTime> pauseUntilClock;
+    /** --status --json */
+    bool json = false;
+    QString error;
+};
+
+/**
+ * Reads the arguments after the program's name. Options of two dashes are the program's: one command at most,
+ * "--json" only beside "--status"; arguments of one dash are left to Qt ("-platform xcb"), as before.
+ */
+CommandLine parseCommandLine(const QStringList& arguments);
+
+/** The text of --help, GNU style. */
+QString usageText();
+
+/** The text of --version. */
+QString versionText();
+
+} // namespace quivvo
