@@ -1,0 +1,106 @@
+// Reading the program's arguments: which command, its value, and what is refused as wrong usage.
+
+#include "app/CommandLine.h"
+
+#include <QTest>
+
+using namespace quivvo;
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+Q_DECLARE_METATYPE(ControlRequest::Kind)
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void commands_data();
+    void commands();
+    void usageErrors_data();
+    void usageErrors();
+};
+
+void TestCommandLine::commands_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<CommandLine::Action>("action");
+    QTest::addColumn<ControlRequest::Kind>("kind");
+    QTest::addColumn<qint64>("durationMs"); // -1: none
+    QTest::addColumn<QString>("clock");     // empty: none
+    QTest::addColumn<bool>("json");
+    using A = CommandLine::Action;
+    using K = ControlRequest::Kind;
+    QTest::newRow("nothing: start") << QStringList{} << A::Run << K::Show << qint64(-1) << QString() << false;
+    QTest::newRow("Qt's own options: start") << QStringList{"-platform", "xcb", "-reverse"} << A::Run << K::Show
+                                             << qint64(-1) << QString() << false;
+    QTest::newRow("help") << QStringList{"--help"} << A::Help << K::Show << qint64(-1) << QString() << false;
+    QTest::newRow("version") << QStringList{"--version"} << A::Version << K::Show << qint64(-1) << QString() << false;
+    QTest::newRow("status") << QStringList{"--status"} << A::Send << K::Status << qint64(-1) << QString() << false;
+    QTest::newRow("status as JSON") << QStringList{"--status", "--json"} << A::Send << K::Status << qint64(-1)
+                                    << QString() << true;
+    QTest::newRow("JSON first") << QStringList{"--json", "--status"} << A::Send << K::Status << qint64(-1)
+                                << QString() << true;
+    QTest::newRow("pause until resumed") << QStringList{"--pause"} << A::Send << K::Pause << qint64(-1) << QString()
+                                         << false;
+    QTest::newRow("pause 1h30m") << QStringList{"--pause", "1h30m"} << A::Send << K::Pause << qint64(5'400'000)
+                                 << QString() << false;
+    QTest::newRow("pause=90s") << QStringList{"--pause=90s"} << A::Send << K::Pause << qint64(90'000) << QString()
+                               << false;
+    QTest::newRow("pause until 7:05") << QStringList{"--pause-until", "7:05"} << A::Send << K::PauseUntil
+                                      << qint64(-1) << QStringLiteral("07:05") << false;
+    QTest::newRow("pause-until=23:59") << QStringList{"--pause-until=23:59"} << A::Send << K::PauseUntil
+                                       << qint64(-1) << QStringLiteral("23:59") << false;
+    QTest::newRow("resume") << QStringList{"--resume"} << A::Send << K::Resume << qint64(-1) << QString() << false;
+    QTest::newRow("toggle") << QStringList{"--toggle"} << A::Send << K::Toggle << qint64(-1) << QString() << false;
+    QTest::newRow("quit") << QStringList{"--quit"} << A::Send << K::Quit << qint64(-1) << QString() << false;
+    QTest::newRow("show") << QStringList{"--show"} << A::Send << K::Show << qint64(-1) << QString() << false;
+}
+
+void TestCommandLine::commands()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(CommandLine::Action, action);
+    QFETCH(ControlRequest::Kind, kind);
+    QFETCH(qint64, durationMs);
+    QFETCH(QString, clock);
+    QFETCH(bool, json);
+    const CommandLine line = parseCommandLine(arguments);
+    QVERIFY2(line.error.isEmpty(), qPrintable(line.error));
+    QCOMPARE(line.action, action);
+    if (action == CommandLine::Action::Send) {
+        QCOMPARE(line.request.kind, kind);
+    }
+    QCOMPARE(line.request.durationMs.value_or(-1), durationMs);
+    QCOMPARE(line.pauseUntilClock ? line.pauseUntilClock->toString(QStringLiteral("HH:mm")) : QString(), clock);
+    QCOMPARE(line.json, json);
+}
+
+void TestCommandLine::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("unknown option") << QStringList{"--pasue"} << "unknown option '--pasue'";
+    QTest::newRow("bad duration") << QStringList{"--pause", "5x"} << "invalid duration '5x'";
+    QTest::newRow("empty duration") << QStringList{"--pause="} << "invalid duration ''";
+    QTest::newRow("zero duration") << QStringList{"--pause", "0m"} << "invalid duration '0m'";
+    QTest::newRow("over a week") << QStringList{"--pause", "169h"} << "invalid duration '169h'";
+    QTest::newRow("no time of day") << QStringList{"--pause-until"} << "needs a time of day";
+    QTest::newRow("24:00") << QStringList{"--pause-until", "24:00"} << "invalid time of day '24:00'";
+    QTest::newRow("two commands") << QStringList{"--pause", "--resume"} << "one command at a time";
+    QTest::newRow("the same twice") << QStringList{"--status", "--status"} << "one command at a time";
+    QTest::newRow("JSON alone") << QStringList{"--json"} << "--json goes with --status only";
+    QTest::newRow("JSON with pause") << QStringList{"--pause", "--json"} << "--json goes with --status only";
+    QTest::newRow("a value where none goes") << QStringList{"--quit=now"} << "option '--quit' takes no value";
+    QTest::newRow("a stray word") << QStringList{"now"} << "unexpected argument 'now'";
+    QTest::newRow("a word after a command") << QStringList{"--resume", "now"} << "unexpected argument 'now'";
+}
+
+void TestCommandLine::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    const CommandLine line = parseCommandLine(arguments);
+    QCOMPARE(line.action, CommandLine::Action::UsageError);
+    QVERIFY2(line.error.contains(error), qPrintable(line.error));
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
