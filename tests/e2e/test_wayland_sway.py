@@ -189,6 +189,32 @@ class OnSway(unittest.TestCase):
         self.main_window(app)
         self.assertEqual(sum(1 for line in app.output() if line.startswith("quivvoPad: desktop backend:")), 1)
 
+    def test_the_command_line_reaches_the_program_on_sway(self):
+        app = self.start_program()
+        self.main_window(app)
+        env = app.profile.environment(**self.sway.environment(HOME=app.profile.home))
+        env.pop("DISPLAY", None)
+
+        def cli(*args):
+            return subprocess.run([self.sway.binary, *args], env=env, capture_output=True, text=True, timeout=20,
+                                  user=self.sway.uid, group=self.sway.gid, extra_groups=[])
+
+        def status():
+            result = cli("--status", "--json")
+            self.assertIn(result.returncode, (0, 1), result.stderr)
+            return json.loads(result.stdout)
+
+        state = status()
+        self.assertEqual((state["state"], state["backend"], state["minutes"]), ("active", "wlroots", 1))
+        self.assertEqual(cli("--pause", "10m").returncode, 0)
+        state = status()
+        self.assertEqual((state["state"], state["nextNudgeInMs"]), ("paused", -1))
+        self.assertEqual(cli("--toggle").returncode, 0)
+        self.assertEqual(status()["state"], "active")
+        self.assertEqual(cli("--quit").returncode, 0)
+        self.assertEqual(app.wait(), 0)
+        self.assertEqual(cli("--status").returncode, 2)
+
     def test_closing_the_window_from_the_compositor_exits_zero_and_keeps_the_stored_position(self):
         # A position saved in an X11 session: Wayland lets the program neither read nor choose one, so closing
         # here must leave it for the next X11 session instead of writing the (0, 0) Qt reports.
