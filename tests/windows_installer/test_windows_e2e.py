@@ -9,6 +9,7 @@ run-at-log-on value; the uninstaller removes the program and leaves both of thos
 Exits 77 with one line saying why when the installer, the cross-built Qt, Wine or the desktop is missing.
 """
 
+import json
 import os
 import shutil
 import subprocess
@@ -244,6 +245,41 @@ class WindowsPackage(unittest.TestCase):
         run("xdotool", "windowactivate", "--sync", str(window))
         run("xdotool", "key", "alt+F4")
         self.assertEqual(self.app.wait(30), 0)
+
+    def test_3a_commands_from_the_command_line(self):
+        # A program built for the desktop has no console: its answers go to the streams it was given.
+        result = self.wine(self.exe, "--status", check=False)
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertIn(b"quivvoPad: no quivvoPad runs in this session", result.stderr)
+        self.assertEqual(self.wine(self.exe, "--pause", "5x", check=False).returncode, 64)
+        self.assertRegex(self.wine(self.exe, "--version").stdout.decode(), r"^quivvoPad \d+\.\d+\.\d+\.\d+\r?\n$")
+
+        cls = type(self)
+        cls.app = subprocess.Popen(["wine", self.exe], env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        wait_until(lambda: self.window_titled("quivvoPad"), 60, what="the main window titled quivvoPad")
+
+        def status():
+            result = self.wine(self.exe, "--status", "--json", check=False)
+            self.assertIn(result.returncode, (0, 1), result.stderr)
+            state = json.loads(result.stdout)
+            self.assertEqual(result.returncode, 0 if state["state"] == "active" else 1)
+            return state
+
+        state = wait_until(lambda: self.wine(self.exe, "--status", "--json", check=False).returncode == 0 and status(),
+                           30, what="an answer over the named pipe")
+        self.assertEqual((state["state"], state["minutes"], state["backend"]), ("active", 1, "win32"))
+        self.wine(self.exe, "--pause", "30m")
+        state = status()
+        self.assertEqual((state["state"], state["reason"] != "", state["nextNudgeInMs"]), ("paused", True, -1))
+        line = self.wine(self.exe, "--status", check=False)
+        self.assertEqual(line.returncode, 1)
+        self.assertTrue(line.stdout.decode().startswith("paused until "), line.stdout)
+        self.wine(self.exe, "--toggle")
+        self.assertEqual(status()["state"], "active")
+        self.wine(self.exe, "--quit")
+        self.assertEqual(self.app.wait(30), 0)
+        self.assertEqual(self.wine(self.exe, "--status", check=False).returncode, 2)
 
     def test_4_silent_uninstallation_keeps_the_users_settings(self):
         self.assertTrue(os.path.isfile(self.ini))

@@ -41,7 +41,7 @@ bool writeConsole(ConsoleStream stream, std::string_view text)
     DWORD mode = 0;
     if (GetConsoleMode(handle, &mode)) {
         // A console shows UTF-16 right whatever its code page.
-        const auto wide = widen(text);
+        const auto wide = win::widen(text);
         if (!wide) {
             return false;
         }
