@@ -243,6 +243,10 @@ void TquivvoForm::pauseChanged()
     m_trayIcon->showPaused(m_pause.describe(now));
     // Paused: no movement. Resumed, or the pause over: the next movement one whole period from now.
     startMoveTimer();
+    if (paused != m_announcedPaused) {
+        m_announcedPaused = paused;
+        Q_EMIT pausedChanged(paused);
+    }
 }
 
 void TquivvoForm::tmrPauseEndTimer()

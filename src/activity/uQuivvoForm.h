@@ -109,6 +109,10 @@ public:
     /** The timer interval for a number of minutes: none at all for 0 or less, capped at the timer's maximum. */
     static int moveIntervalFor(int minutes);
 
+Q_SIGNALS:
+    /** A pause began or ended: whatever else keeps the session awake should stop or start again with it. */
+    void pausedChanged(bool paused);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -141,6 +145,7 @@ private:
     QAction* m_resumeAction = nullptr;
     QTimer* m_tmrPauseEnd = nullptr;
     Pause m_pause;
+    bool m_announcedPaused = false;
     ApplicationMinimizer* m_application = nullptr;
     TrayIcon* m_trayIcon = nullptr;
     Stopwatch sw;

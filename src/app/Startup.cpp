@@ -208,6 +208,20 @@ int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequ
         return reply;
     });
     const auto stopServing = qScopeGuard([&instance] { instance.setRequestHandler(nullptr); });
+    // Where the session is kept awake by an inhibitor rather than by movement, a pause lets it go, and the end of
+    // the pause asks for it again.
+    if (services->renewInhibitor) {
+        QObject::connect(&mainWindow, &TquivvoForm::pausedChanged, &mainWindow, [&services](bool paused) {
+            if (paused) {
+                services->inhibitor.reset();
+            } else if (!services->inhibitor) {
+                services->inhibitor = services->renewInhibitor();
+                if (!services->inhibitor) {
+                    qCWarning(lcPlatform) << "the desktop no longer lets quivvoPad keep the session awake";
+                }
+            }
+        });
+    }
     if (!services->notice.empty()) {
         mainWindow.showDesktopNotice(QString::fromStdString(services->notice));
     }

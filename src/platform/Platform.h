@@ -8,6 +8,7 @@
 #include "PointerInjector.h"
 #include "SessionCapabilities.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ struct Platform {
     std::vector<std::shared_ptr<EventSource>> eventSources;
     /** Holds the session awake where the pointer cannot be moved; empty elsewhere. */
     std::unique_ptr<IdleInhibitor> inhibitor;
+    /**
+     * Asks the desktop for the inhibitor again, after it was let go for a pause; set wherever an inhibitor can
+     * be held, and it may return null when the desktop refuses now.
+     */
+    std::function<std::unique_ptr<IdleInhibitor>()> renewInhibitor;
     /** A sentence for the user when the desktop lets no program move the pointer; empty otherwise. */
     std::string notice;
     /** Whose idle times the movements keep fresh ("the compositor's", "Xwayland's on :0"), for the log. */

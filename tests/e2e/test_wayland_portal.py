@@ -256,6 +256,27 @@ class InhibitOnly(WestonTestCase):
         self.assertEqual(services.calls("UnInhibit"), [])
 
 
+    def test_a_pause_lets_the_inhibition_go_and_its_end_asks_again(self):
+        services = self.start_services("--screensaver")
+        app = self.start_app()
+        self.assertEqual(app.backend(), "inhibit-only")
+        services.wait_for_calls("Inhibit")
+        env = self.desktop.profile.environment(**self.desktop.environment())
+        env.pop("DISPLAY", None)
+
+        def cli(*args):
+            return subprocess.run([BINARY, *args], env=env, capture_output=True, text=True, timeout=20)
+
+        self.assertEqual(cli("--pause", "1h").returncode, 0)
+        released = services.wait_for_calls("UnInhibit")[0]
+        self.assertEqual(released["cookie"], services.calls("Inhibit")[0]["cookie"])
+        self.assertEqual(len(services.calls("Inhibit")), 1)
+        self.assertEqual(cli("--resume").returncode, 0)
+        wait_until(lambda: len(services.calls("Inhibit")) == 2, 10, what="the inhibition asked for again")
+        self.assertEqual(len(services.calls("UnInhibit")), 1)
+        self.assertIsNone(app.process.poll())
+
+
 class InhibitOnlyOnXWayland(WestonTestCase):
     """On XWayland the program's window can be asked to close as a window manager does, which ends the program
     the way the user's own "Quit" does: the inhibition must then be released."""

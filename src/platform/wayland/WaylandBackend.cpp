@@ -94,10 +94,13 @@ bool addWaylandServices(Platform& platform)
         // Nothing moves the pointer here. The session can still be kept awake, though other programs that
         // watch the user's input (chat presence, say) will see nobody.
         if (bus) {
-            platform.inhibitor = ScreenSaverInhibitor::create(bus);
-            if (!platform.inhibitor) {
-                platform.inhibitor = PortalIdleInhibitor::create(bus);
-            }
+            platform.renewInhibitor = [bus]() -> std::unique_ptr<IdleInhibitor> {
+                if (auto inhibitor = ScreenSaverInhibitor::create(bus)) {
+                    return inhibitor;
+                }
+                return PortalIdleInhibitor::create(bus);
+            };
+            platform.inhibitor = platform.renewInhibitor();
         }
         platform.pointer = std::make_unique<DummyPointerInjector>();
         platform.backendName = "inhibit-only";
