@@ -139,6 +139,11 @@ bool X11IdleClock::takeAnswer(bool wait)
     const Question question = *m_question;
     m_question.reset();
     std::free(error);
+    // Nothing is selected on this connection, but the server sends some events to every client (a new keyboard
+    // mapping): read along with the answers, they would pile up.
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(m_xcb)) {
+        std::free(event);
+    }
     if (reply == nullptr) {
         // Refused, or the connection is gone: nothing to age any more either.
         m_answer.reset();
