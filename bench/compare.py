@@ -2,6 +2,9 @@
 """Measures quivvoPad beside the floor program on the current X display (run through bench/run.sh).
 
   compare.py floor  <bin-dir> [seconds]   CPU, memory and start-up time, quivvoPad vs. the floor program
+  compare.py floor-runs <bin-dir> [seconds] [runs]
+                                          the same measure eight times (by default), with the machine's load
+                                          average: the CPU ratio's median and range
   compare.py nudge  <bin-dir> [seconds]   Minutes=1: largest system idle time and the spread of nudge periods
   compare.py tray   <bin-dir> [seconds]   CPU and wake-ups while hidden in the notification area (minimize at
                                           start-up), 10 minutes by default
@@ -112,23 +115,46 @@ def floor(bin_dir, seconds):
     # Steady state: the first seconds after the window maps still load fonts and fill glyph caches, work that
     # happens once per run and would weigh on a one-minute average of a program that runs all day.
     time.sleep(10)
-    before = {name: cpu_seconds(p.pid) for name, p in running.items()}
+    before = {name: (cpu_seconds(p.pid), wakeups(p.pid)) for name, p in running.items()}
     time.sleep(seconds)
     result = {}
     for name, process in running.items():
-        cpu = (cpu_seconds(process.pid) - before[name]) / seconds * 100
+        cpu = (cpu_seconds(process.pid) - before[name][0]) / seconds * 100
+        rate = (wakeups(process.pid) - before[name][1]) / seconds
         rss, private = memory_kib(process.pid)
-        result[name] = (cpu, rss, private, statistics.median(startup[name]) * 1000)
+        result[name] = (cpu, rss, private, statistics.median(startup[name]) * 1000, rate)
         stop(process)
     for home in homes:
         shutil.rmtree(home)
 
-    print(f"{'':12}{'CPU % core':>12}{'RSS KiB':>10}{'priv. dirty KiB':>16}{'start-up ms':>13}")
-    for name, (cpu, rss, private, start_ms) in result.items():
-        print(f"{name:12}{cpu:12.3f}{rss:10d}{private:16d}{start_ms:13.0f}")
+    print(f"{'':12}{'CPU % core':>12}{'RSS KiB':>10}{'priv. dirty KiB':>16}{'start-up ms':>13}{'wake-ups/s':>12}")
+    for name, (cpu, rss, private, start_ms, rate) in result.items():
+        print(f"{name:12}{cpu:12.3f}{rss:10d}{private:16d}{start_ms:13.0f}{rate:12.2f}")
     f, q = result["floor"], result["quivvoPad"]
     print(f"{'ratio':12}{q[0] / f[0] if f[0] else float('nan'):12.2f}{q[1] / f[1]:10.2f}{q[2] / f[2]:16.2f}"
-          f"{q[3] / f[3]:13.2f}")
+          f"{q[3] / f[3]:13.2f}{q[4] / f[4] if f[4] else float('nan'):12.2f}")
+    return result
+
+
+def floor_runs(bin_dir, seconds, runs=8):
+    """The floor comparison again and again: one run's CPU ratio swings with what else the machine does."""
+    ratios, floors, ours, loads = [], [], [], []
+    for run in range(1, runs + 1):
+        load_before = os.getloadavg()[0]
+        print(f"-- run {run} of {runs}, load average {load_before:.2f}", flush=True)
+        result = floor(bin_dir, seconds)
+        load_after = os.getloadavg()[0]
+        loads += [load_before, load_after]
+        floors.append(result["floor"][0])
+        ours.append(result["quivvoPad"][0])
+        ratios.append(result["quivvoPad"][0] / result["floor"][0] if result["floor"][0] else float("nan"))
+        print(flush=True)
+    print(f"over {runs} runs of {seconds:.0f} s: CPU ratio median {statistics.median(ratios):.2f}, "
+          f"range {min(ratios):.2f}-{max(ratios):.2f} ({', '.join(f'{r:.2f}' for r in ratios)})")
+    print(f"CPU % of a core, median (range): floor {statistics.median(floors):.3f} "
+          f"({min(floors):.3f}-{max(floors):.3f}), quivvoPad {statistics.median(ours):.3f} "
+          f"({min(ours):.3f}-{max(ours):.3f})")
+    print(f"1-minute load average at the runs' starts and ends: {min(loads):.2f}-{max(loads):.2f}")
 
 
 def nudge(bin_dir, seconds):
@@ -183,5 +209,9 @@ def tray(bin_dir, seconds):
 
 if __name__ == "__main__":
     mode, bin_dir = sys.argv[1], sys.argv[2]
-    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else {"floor": 60, "nudge": 185, "tray": 600}[mode]
-    {"floor": floor, "nudge": nudge, "tray": tray}[mode](bin_dir, seconds)
+    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else {"floor": 60, "floor-runs": 60, "nudge": 185,
+                                                             "tray": 600}[mode]
+    if mode == "floor-runs":
+        floor_runs(bin_dir, seconds, int(sys.argv[4]) if len(sys.argv) > 4 else 8)
+    else:
+        {"floor": floor, "nudge": nudge, "tray": tray}[mode](bin_dir, seconds)
