@@ -334,10 +334,27 @@ void TquivvoForm::showDesktopNotice(const QString& text)
 void TquivvoForm::showClock()
 {
     m_clockStale = false;
+    // Twice a second, but the date changes once a day, the time once a minute and the stopwatch once a second:
+    // each label is formatted again only when what it shows has changed (or the locale has).
     const QLocale locale;
-    m_ui->lblDate->setText(formatDate(m_clocks.now().date(), locale));
-    m_ui->lblTime->setText(formatShortTime(m_clocks.now().time(), locale));
-    m_ui->lblIdleTime->setText(formatIdleTime(sw.elapsedMilliseconds(), locale));
+    const bool sameLocale = locale == m_shownLocale;
+    m_shownLocale = locale;
+    const QDateTime now = m_clocks.now();
+    if (!sameLocale || now.date() != m_shownDate) {
+        m_shownDate = now.date();
+        m_ui->lblDate->setText(formatDate(m_shownDate, locale));
+    }
+    const int minute = now.time().hour() * 60 + now.time().minute();
+    if (!sameLocale || minute != m_shownMinute) {
+        m_shownMinute = minute;
+        m_ui->lblTime->setText(formatShortTime(now.time(), locale));
+    }
+    const qint64 elapsed = sw.elapsedMilliseconds();
+    const qint64 second = elapsed >= 0 ? elapsed / 1000 : -1;
+    if (!sameLocale || second != m_shownSecond || second < 0) {
+        m_shownSecond = second;
+        m_ui->lblIdleTime->setText(formatIdleTime(elapsed, locale));
+    }
 }
 
 void TquivvoForm::tmrMoveMouseTimer()

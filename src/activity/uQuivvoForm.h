@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <QDateTime>
+#include <QLocale>
 #include <QUrl>
 #include <QWidget>
 
@@ -153,6 +154,11 @@ private:
     PointerNudger m_nudger;
     bool m_shown = false;
     bool m_clockStale = false; ///< samples were taken while the labels could not be seen
+    // What the labels show now, so that a sample formats only what has changed.
+    QLocale m_shownLocale{QLocale::c()};
+    QDate m_shownDate;
+    int m_shownMinute = -1;
+    qint64 m_shownSecond = -1;
     /** False while nobody can see the window: no samples then, only a catch-up before each nudge and on return. */
     bool m_sampling = true;
     qint64 m_lastSampleAt = 0;                ///< the stopwatch clock's reading at the last sample or catch-up
