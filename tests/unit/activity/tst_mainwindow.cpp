@@ -329,7 +329,11 @@ void TestMainWindow::aPauseHoldsTheMovementsBackUntilItEnds()
     QVERIFY(!f.form->tmrMoveMouse()->isActive());
     QCOMPARE(f.form->nextNudgeInMs(), -1);
     QCOMPARE(f.form->pausedUntil(), f.now.addSecs(30 * 60));
-    QCOMPARE(f.form->pauseDescription(), QStringLiteral("paused until 10:11 AM"));
+    // In the locale's own short form: "10:11 AM" in en_US, with the narrow space newer locale data puts there.
+    QCOMPARE(f.form->pauseDescription(),
+             QStringLiteral("paused until ") + QLocale().toString(QTime(10, 11), QLocale::ShortFormat));
+    QVERIFY(f.form->pauseDescription().startsWith(QStringLiteral("paused until 10:11")));
+    QVERIFY(f.form->pauseDescription().endsWith(QStringLiteral("AM")));
     // New settings while paused do not start the movements again.
     f.form->ApplySettings();
     QVERIFY(!f.form->tmrMoveMouse()->isActive());
