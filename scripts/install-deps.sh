@@ -51,6 +51,7 @@ desktop_test_packages=(
     python3 openssl desktop-file-utils procps strace
     lintian appstream man-db
     dbus-daemon mutter sway swayidle grim wtype kwin-wayland @kwin-plugins weston xwayland python3-dbus python3-gi
+    python3-dbusmock
     libglib2.0-bin libxext-dev chromium
 )
 # MinGW for the Windows program; Qt for Windows is cross-built from Debian's source package (dpkg-source, perl).

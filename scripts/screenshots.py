@@ -26,6 +26,11 @@ def menu_item(app, window, downs):
     run("xdotool", "key", *(["Down"] * downs), "Return")
 
 
+SETTINGS_TITLE = "quivvoPad Settings"
+RULES_TITLE = "quivvoPad - When To Pause"
+RULES_LINK = (330, 306)  # inside "When to pause…", which ends at the settings dialog's x 352 (client coordinates)
+
+
 def shoot(out, name, window):
     time.sleep(0.6)  # let the last repaint reach the screen
     screenshot(window, str(out / f"{name}.png"))
@@ -50,7 +55,7 @@ def main_windows(binary, out):
                 shoot(out, "menu", menu)
                 run("xdotool", "key", "Escape")
                 wait_until(lambda: app.popup_menu() is None, 5, what="the menu closed")
-                for downs, title, shot in ((2, "quivvoPad Settings", "settings"), (3, "About", "about"),
+                for downs, title, shot in ((2, SETTINGS_TITLE, "settings"), (3, "About", "about"),
                                            (4, "quivvoPad - Check For Update", "update-dialog")):
                     menu_item(app, window, downs)
                     dialog = app.window_named(title)
@@ -61,6 +66,8 @@ def main_windows(binary, out):
             app.stop()
             profile.remove()
 
+    rules_dialog(out)
+
     profile = Profile()
     app = App(profile)
     try:
@@ -68,6 +75,28 @@ def main_windows(binary, out):
         time.sleep(0.3)
         screenshot(splash, str(out / "splash.png"))
         print("splash.png")
+    finally:
+        app.stop()
+        profile.remove()
+
+
+def rules_dialog(out):
+    """When to pause, opened from its link in the settings dialog, with every rule in use. A run of its own: the
+    working hours would hold the main window's movements back in the other shots, depending on the time of day."""
+    profile = Profile()
+    profile.write_ini("[Settings]\nStealthMode=1\nPauseOnBattery=1\nPauseOnBatteryBelow=20\nWorkingHoursOnly=1\n"
+                      "WorkingFrom=09:00\nWorkingTo=17:30\n\n")
+    app = App(profile)
+    try:
+        window = app.main_window()
+        menu_item(app, window, 2)
+        settings = app.window_named(SETTINGS_TITLE)
+        click(settings, *RULES_LINK)
+        rules = app.window_named(RULES_TITLE)
+        shoot(out, "rules", rules)
+        for dialog, title in ((rules, RULES_TITLE), (settings, SETTINGS_TITLE)):
+            app.close_window(dialog)
+            wait_until(lambda d=dialog: d not in app.windows(), 10, what=f"{title} closed")
     finally:
         app.stop()
         profile.remove()

@@ -11,6 +11,7 @@
 #include "platform/PointerInjector.h"
 #include "settings/FormState.h"
 #include "settings/uQuivvoDM.h"
+#include "settings/WorkingHours.h"
 #include "settings_dialog/uQuivvoSettings.h"
 #include "StatusLight.h"
 #include "themes/ThemeManager.h"
@@ -38,6 +39,12 @@ constexpr int designMoveIntervalMs = 300'000;
 constexpr int minimizeDelayMs = 10;
 // How long minimizing at start-up waits for the window to be on screen before it asks all the same.
 constexpr int minimizeWaitLimitMs = 5000;
+// A due movement waits while a mouse button is held or the user's own input is this recent, and tries again
+// this often. It never waits so long that the system's idle time could pass the period and a second: it leaves
+// room for one more try and the reading's own delay.
+constexpr std::uint32_t userInputRecentMs = 500;
+constexpr int nudgeRetryMs = 250;
+constexpr qint64 idleAllowanceMs = 1000 - 2 * nudgeRetryMs;
 
 const QColor lightRed{0xFF, 0x00, 0x00};
 const QColor lightGreen{0x00, 0x80, 0x00};
@@ -47,7 +54,7 @@ const QColor lightGreen{0x00, 0x80, 0x00};
 TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platform::PointerInjector& pointer,
                          Clocks clocks, platform::SessionCapabilities session, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TquivvoForm>()), m_dm(dataModule), m_idleClock(idleClock),
-      m_session(std::move(session)), m_clocks(std::move(clocks)), sw(m_clocks.monotonicMilliseconds),
+      m_pointer(pointer), m_session(std::move(session)), m_clocks(std::move(clocks)), sw(m_clocks.monotonicMilliseconds),
       m_nudger(pointer, [this](std::uint32_t milliseconds) { PumpDelay(milliseconds); })
 {
     if (!m_clocks.now) {
@@ -133,6 +140,10 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     m_tmrPauseEnd = new QTimer(this);
     m_tmrPauseEnd->setSingleShot(true);
     connectHandler(m_tmrPauseEnd, &QTimer::timeout, this, &TquivvoForm::tmrPauseEndTimer);
+    m_tmrNudgeRetry = new QTimer(this);
+    m_tmrNudgeRetry->setSingleShot(true);
+    m_tmrNudgeRetry->setInterval(nudgeRetryMs);
+    connectHandler(m_tmrNudgeRetry, &QTimer::timeout, this, &TquivvoForm::tmrNudgeRetryTimer);
     m_ui->Image2->installEventFilter(this);
 
     m_application = new ApplicationMinimizer(this);
@@ -156,13 +167,42 @@ void TquivvoForm::FormCreate()
 void TquivvoForm::ApplySettings()
 {
     m_nudger.setPixels(pixelsRange.bring(m_dm.Pixels()));
+    applyRules();
     startMoveTimer();
     ThemeManager::instance().TrySetStyle(m_dm.Style(), true);
+}
+
+void TquivvoForm::applyRules()
+{
+    RuleSettings settings;
+    settings.pauseWhenLocked = m_dm.PauseWhenLocked();
+    settings.pauseOnBattery = m_dm.PauseOnBattery();
+    settings.batteryBelowPercent = batteryBelowRange.bring(m_dm.PauseOnBatteryBelow());
+    if (m_dm.WorkingHoursOnly()) {
+        QString why;
+        settings.workingHours = WorkingHours::parse(m_dm.WorkingDays(), m_dm.WorkingFrom(), m_dm.WorkingTo(), &why);
+        // A hand edit the program cannot read keeps the session awake at all hours rather than at none; the file
+        // keeps what it says until the user sets the hours again.
+        if (!settings.workingHours) {
+            qCWarning(lcSettings).noquote() << "the working hours are not applied:" << why;
+        }
+    }
+    m_rules.setSettings(settings);
+    holdChanged();
+}
+
+void TquivvoForm::setSessionState(bool screenLocked, bool onBattery, std::optional<int> batteryPercent)
+{
+    m_rules.setScreenLocked(screenLocked, m_clocks.now());
+    m_rules.setPower(onBattery, batteryPercent);
+    holdChanged();
 }
 
 void TquivvoForm::startMoveTimer()
 {
     const int interval = moveIntervalFor(minutesRange.bring(m_dm.Minutes()));
+    m_tmrNudgeRetry->stop();
+    m_nudgeWaitsUntil.reset();
     if (interval > 0 && !isPaused()) {
         m_tmrMoveMouse->start(interval);
     } else {
@@ -180,78 +220,109 @@ void TquivvoForm::pauseFor(qint64 milliseconds)
 void TquivvoForm::pauseUntil(const QDateTime& end)
 {
     m_pause.until(end, m_clocks.now());
-    pauseChanged();
+    holdChanged();
 }
 
 void TquivvoForm::pauseUntilResumed()
 {
     m_pause.untilLifted();
-    pauseChanged();
+    holdChanged();
 }
 
 void TquivvoForm::resumeNudging()
 {
-    // Nothing to resume: the movements keep their rhythm.
-    if (!isPaused()) {
+    // Nothing to resume: the movements keep their rhythm, or the rule in force keeps holding them.
+    if (!isPausedByUser()) {
         return;
     }
     m_pause.lift();
-    pauseChanged();
+    holdChanged();
 }
 
 bool TquivvoForm::isPaused() const
 {
+    return holdingRule().holds();
+}
+
+bool TquivvoForm::isPausedByUser() const
+{
     return m_pause.holds(m_clocks.now());
+}
+
+RuleVerdict TquivvoForm::holdingRule() const
+{
+    return m_rules.verdict(m_pause, m_clocks.now());
 }
 
 std::optional<QDateTime> TquivvoForm::pausedUntil() const
 {
-    return isPaused() ? m_pause.end() : std::nullopt;
+    const RuleVerdict verdict = holdingRule();
+    return verdict.until.isValid() ? std::optional<QDateTime>(verdict.until) : std::nullopt;
 }
 
 QString TquivvoForm::pauseDescription() const
 {
-    return m_pause.describe(m_clocks.now());
+    const QDateTime now = m_clocks.now();
+    // The user's own pause in the words its menu has always used; a rule in the status's words.
+    if (m_pause.holds(now)) {
+        return m_pause.describe(now);
+    }
+    return m_rules.verdict(m_pause, now).reason;
 }
 
 QString TquivvoForm::pauseReason() const
 {
-    const QString end = m_pause.endInWords(m_clocks.now());
-    return end.isEmpty() ? QString() : QStringLiteral("paused: until ") + end;
+    return holdingRule().reason;
 }
 
 qint64 TquivvoForm::nextNudgeInMs() const
 {
+    if (m_tmrNudgeRetry->isActive()) {
+        return m_tmrNudgeRetry->remainingTime();
+    }
     return m_tmrMoveMouse->isActive() ? m_tmrMoveMouse->remainingTime() : -1;
 }
 
-void TquivvoForm::pauseChanged()
+void TquivvoForm::holdChanged()
 {
     const QDateTime now = m_clocks.now();
-    const bool paused = m_pause.holds(now);
-    if (!paused) {
+    if (!m_pause.holds(now)) {
         m_pause.lift();
     }
-    // A pause's end is watched by the wall clock at least once a minute: a timer alone counts no time the
-    // machine spent asleep, and would end the pause late.
-    if (const auto remaining = m_pause.remainingMs(now)) {
-        m_tmrPauseEnd->start(static_cast<int>(std::clamp<qint64>(*remaining, 1, 60'000)));
+    const RuleVerdict verdict = m_rules.verdict(m_pause, now);
+    const bool held = verdict.holds();
+    // The end of a pause and the working hours' edges are watched by the wall clock at least once a minute: a
+    // timer alone counts no time the machine spent asleep, and would be late.
+    if (const auto next = m_rules.nextChange(m_pause, now)) {
+        m_tmrPauseEnd->start(static_cast<int>(std::clamp<qint64>(now.msecsTo(*next), 1, 60'000)));
     } else {
         m_tmrPauseEnd->stop();
     }
-    m_resumeAction->setVisible(paused);
-    m_trayIcon->showPaused(m_pause.describe(now));
-    // Paused: no movement. Resumed, or the pause over: the next movement one whole period from now.
-    startMoveTimer();
-    if (paused != m_announcedPaused) {
-        m_announcedPaused = paused;
-        Q_EMIT pausedChanged(paused);
+    m_resumeAction->setVisible(m_pause.holds(now));
+    m_trayIcon->showPaused(pauseDescription());
+    if (verdict.rule != m_heldBy || verdict.reason != m_heldReason) {
+        if (held) {
+            qCInfo(lcActivity).noquote() << "movements held back:" << verdict.reason;
+        } else if (m_heldBy != HoldingRule::None) {
+            qCInfo(lcActivity) << "movements resumed";
+        }
+    }
+    // Held: no movement. Let go: the next movement one whole period from now. A user's pause or resume always
+    // starts the period afresh, as it always has; a rule that merely goes on holding changes nothing.
+    if (held || m_heldBy != HoldingRule::None) {
+        startMoveTimer();
+    }
+    m_heldBy = verdict.rule;
+    m_heldReason = verdict.reason;
+    if (held != m_announcedPaused) {
+        m_announcedPaused = held;
+        Q_EMIT pausedChanged(held);
     }
 }
 
 void TquivvoForm::tmrPauseEndTimer()
 {
-    pauseChanged();
+    holdChanged();
 }
 
 int TquivvoForm::moveIntervalFor(int minutes)
@@ -359,6 +430,37 @@ void TquivvoForm::showClock()
 
 void TquivvoForm::tmrMoveMouseTimer()
 {
+    // A movement still waiting for the user's hand takes this one's place.
+    if (m_tmrNudgeRetry->isActive()) {
+        return;
+    }
+    const qint64 limit = static_cast<qint64>(m_tmrMoveMouse->interval()) + idleAllowanceMs;
+    // The idle time can grow no faster than the clock: waiting until then keeps it under the limit, whatever
+    // the readings in between say.
+    m_nudgeWaitsUntil = static_cast<qint64>(m_idleClock.tickCount()) + limit - m_idleClock.idleMilliseconds();
+    nudgeUnlessInUse();
+}
+
+void TquivvoForm::tmrNudgeRetryTimer()
+{
+    nudgeUnlessInUse();
+}
+
+void TquivvoForm::nudgeUnlessInUse()
+{
+    const std::uint32_t idle = m_idleClock.idleMilliseconds();
+    const bool buttonHeld = m_pointer.buttonHeld().value_or(false);
+    // Wrapping tick counts compared by their difference, as 32-bit numbers.
+    const auto left = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nudgeWaitsUntil.value_or(0)) -
+                                                m_idleClock.tickCount());
+    if ((buttonHeld || idle < userInputRecentMs) && m_nudgeWaitsUntil && left > 0) {
+        // The user's own hand is on the mouse: a movement now could throw a dragged window aside, and the
+        // input itself keeps the session awake.
+        qCDebug(lcActivity, "movement waits: %s", buttonHeld ? "a mouse button is held" : "the user's own input");
+        m_tmrNudgeRetry->start(std::min(nudgeRetryMs, static_cast<int>(left)));
+        return;
+    }
+    m_nudgeWaitsUntil.reset();
     MoveMouse();
 }
 
@@ -442,6 +544,8 @@ void TquivvoForm::mSettingsClick()
     QPointer<TfSettings> settings = new TfSettings(m_dm, this, m_session.windowPositionsAreOurs);
     settings->exec();
     delete settings;
+    // Unlike the interval and the distance, when to keep awake is followed at once.
+    applyRules();
 }
 
 void TquivvoForm::mAboutClick()

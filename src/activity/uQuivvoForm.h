@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ActivityMonitor.h"
+#include "NudgeRules.h"
 #include "Pause.h"
 #include "platform/SessionCapabilities.h"
 #include "PointerNudger.h"
@@ -83,19 +84,31 @@ public:
     const ActivityMonitor& monitor() const { return m_monitor; }
     int MouseMovePixels() const { return m_nudger.pixels(); }
 
-    // Holding the movements back at the user's request, from the menu or the command line. The clock, the light
-    // and the stopwatch go on as before; when a pause ends, the next movement comes one period later.
+    // Holding the movements back at the user's request, from the menu or the command line, or by a rule: a locked
+    // screen, the battery, the working hours. The clock, the light and the stopwatch go on as before; when the
+    // last of them lets go, the next movement comes one period later.
     void pauseFor(qint64 milliseconds);
     void pauseUntil(const QDateTime& end);
     void pauseUntilResumed();
+    /** Lifts the user's own pause; a rule in force goes on holding. */
     void resumeNudging();
+    /** Whether anything holds the movements back now: the user's pause or a rule. */
     bool isPaused() const;
-    /** The end of the pause; empty while none holds or while it lasts until resumed. */
+    /** Whether the user's own pause holds (what "Resume" and a toggle from the command line lift). */
+    bool isPausedByUser() const;
+    /** What holds the movements back now, if anything, and why. */
+    RuleVerdict holdingRule() const;
+    /** When what holds the movements back ends by itself; empty while nothing holds or it will not end so. */
     std::optional<QDateTime> pausedUntil() const;
-    /** "paused until 18:00", "paused until resumed", or empty while nothing is paused. */
+    /** For the tray: "paused until 18:00", "paused: screen locked since 12:04"; empty while nothing holds. */
     QString pauseDescription() const;
-    /** "paused: until 18:00", "paused: until resumed", or empty while nothing is paused: the status's reason. */
+    /** "paused: until 18:00", "paused: screen locked since 12:04", or empty while nothing holds: the status's reason. */
     QString pauseReason() const;
+
+    /** The screen lock and the power supply as the system tells them now. */
+    void setSessionState(bool screenLocked, bool onBattery, std::optional<int> batteryPercent);
+    /** Reads the rules from the data module again and applies them at once. */
+    void applyRules();
     /** Milliseconds until the next movement; -1 while none is due. */
     qint64 nextNudgeInMs() const;
     /** The stopwatch: how long the user has been idle, in milliseconds. */
@@ -126,14 +139,20 @@ private:
     void followVisibility();
     /** Starts the movement timer afresh for the current settings, unless a pause holds it back. */
     void startMoveTimer();
-    void pauseChanged();
+    /** Weighs the pause and the rules afresh and follows the outcome: timers, menu, tray, and the signal. */
+    void holdChanged();
     void tmrPauseEndTimer();
+    /** A due movement waits while the user is at the mouse; this is its next try. */
+    void tmrNudgeRetryTimer();
+    /** Moves now, unless the user's own hand is on the mouse and the idle time leaves room to wait. */
+    void nudgeUnlessInUse();
     void catchUp();
     void showClock();
 
     std::unique_ptr<Ui::TquivvoForm> m_ui;
     Tdm& m_dm;
     platform::IdleClock& m_idleClock;
+    platform::PointerInjector& m_pointer;
     platform::SessionCapabilities m_session;
     Clocks m_clocks;
     FormState* m_formState = nullptr;
@@ -145,7 +164,14 @@ private:
     QMenu* m_pauseMenu = nullptr;
     QAction* m_resumeAction = nullptr;
     QTimer* m_tmrPauseEnd = nullptr;
+    QTimer* m_tmrNudgeRetry = nullptr;
+    /** The tick count by which a waiting movement happens anyway, lest the idle time pass a period and a second. */
+    std::optional<qint64> m_nudgeWaitsUntil;
     Pause m_pause;
+    NudgeRules m_rules;
+    /** The outcome last followed, to tell a change from more of the same. */
+    HoldingRule m_heldBy = HoldingRule::None;
+    QString m_heldReason;
     bool m_announcedPaused = false;
     ApplicationMinimizer* m_application = nullptr;
     TrayIcon* m_trayIcon = nullptr;

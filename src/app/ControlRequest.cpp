@@ -643,7 +643,7 @@ std::optional<ControlRequest> parseRequest(QByteArrayView line, QString* why)
 bool operator==(const ControlStatus& a, const ControlStatus& b)
 {
     return a.paused == b.paused && sameMoment(a.pausedUntil, b.pausedUntil) && a.reason == b.reason &&
-           a.minutes == b.minutes && a.pixels == b.pixels && a.nextNudgeInMs == b.nextNudgeInMs &&
+           a.rule == b.rule && a.minutes == b.minutes && a.pixels == b.pixels && a.nextNudgeInMs == b.nextNudgeInMs &&
            a.ownIdleMs == b.ownIdleMs && a.backend == b.backend && a.version == b.version;
 }
 
@@ -657,6 +657,7 @@ QByteArray statusJson(const ControlStatus& status)
     }
     object.insert(QLatin1String("pausedUntil"), until.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(until));
     object.insert(QLatin1String("reason"), status.paused ? status.reason : QString());
+    object.insert(QLatin1String("rule"), status.paused ? status.rule : QString());
     object.insert(QLatin1String("minutes"), status.minutes);
     object.insert(QLatin1String("pixels"), status.pixels);
     object.insert(QLatin1String("nextNudgeInMs"), status.nextNudgeInMs);
@@ -718,6 +719,12 @@ std::optional<ControlStatus> parseStatusJson(QByteArrayView line, QString* why)
         }
         *text.into = value.toString();
     }
+    // Named only since the rules came; an older instance leaves it out.
+    if (const QJsonValue rule = field("rule"); rule.isString()) {
+        status.rule = rule.toString();
+    } else if (!rule.isUndefined()) {
+        return wrong("rule", "a string");
+    }
     struct Number {
         const char* name;
         qint64 lowest;
@@ -744,7 +751,7 @@ std::optional<ControlStatus> parseStatusJson(QByteArrayView line, QString* why)
     status.pixels = int(numbers[1]);
     status.nextNudgeInMs = numbers[2];
     status.ownIdleMs = numbers[3];
-    if (!status.paused && (status.pausedUntil || !status.reason.isEmpty())) {
+    if (!status.paused && (status.pausedUntil || !status.reason.isEmpty() || !status.rule.isEmpty())) {
         return refuse<ControlStatus>(why, QStringLiteral("an active state with an end or a reason for a pause"));
     }
     return status;
@@ -761,6 +768,16 @@ QString statusLine(const ControlStatus& status, const QDateTime& now)
         if (status.nextNudgeInMs >= 0) {
             line += QStringLiteral(", next in ") + formatDuration(status.nextNudgeInMs);
         }
+    } else if (!status.rule.isEmpty() && status.rule != QLatin1String("pause") && !status.reason.isEmpty()) {
+        // A rule in force says in its own words why, and until when where it ends by itself.
+        line = status.reason;
+        if (status.pausedUntil && status.pausedUntil->isValid()) {
+            const qint64 remaining = now.msecsTo(*status.pausedUntil);
+            if (remaining > 0) {
+                line += QStringLiteral(" (in %1)").arg(formatDuration(remaining));
+            }
+        }
+        line += QStringLiteral(": ") + nudging;
     } else if (status.pausedUntil && status.pausedUntil->isValid()) {
         const QDateTime end = inZoneOf(*status.pausedUntil, now);
         const bool today = end.date() == now.date();

@@ -126,6 +126,11 @@ struct ControlStatus {
     std::optional<QDateTime> pausedUntil;
     /** Why the movements are held back, e.g. "paused: until resumed"; empty while active. */
     QString reason;
+    /**
+     * Which rule holds them back: "pause" (the user's), "screen-locked", "on-battery" or "outside-working-hours";
+     * empty while active, and from an instance too old to name it.
+     */
+    QString rule;
     int minutes = 0;
     int pixels = 0;
     /** Until the next movement; -1 when none is due (paused until resumed). */
@@ -142,7 +147,7 @@ struct ControlStatus {
 
 /**
  * One compact JSON object and '\n': "state" ("active" or "paused"), "pausedUntil" (isoWithOffset() or null),
- * "reason" ("" while active), "minutes", "pixels", "nextNudgeInMs", "ownIdleMs", "backend" and "version". An
+ * "reason" ("" while active), "rule" (likewise), "minutes", "pixels", "nextNudgeInMs", "ownIdleMs", "backend" and "version". An
  * active status is written without end and reason, whatever the struct holds there.
  */
 QByteArray statusJson(const ControlStatus& status);
@@ -150,8 +155,8 @@ QByteArray statusJson(const ControlStatus& status);
 /**
  * Reads a status line as the client receives it, '\n' included, strictly: every field above present with its
  * type, whole numbers in range (minutes and pixels an int, nextNudgeInMs -1 or more, ownIdleMs 0 or more, both
- * at most 2^53), an end that parseIsoWithOffset() reads, and an active state without end or reason. Fields
- * added by a newer instance are passed over.
+ * at most 2^53), an end that parseIsoWithOffset() reads, and an active state without end or reason. "rule" may be
+ * missing (an older instance), but where present it is a string. Fields added by a newer instance are passed over.
  */
 std::optional<ControlStatus> parseStatusJson(QByteArrayView line, QString* why = nullptr);
 
@@ -160,6 +165,8 @@ std::optional<ControlStatus> parseStatusJson(QByteArrayView line, QString* why =
  *     "active: nudging every 5 minutes by 10 pixels, next in 3m12s (backend x11)"
  *     "paused until 18:00 (in 1h12m): nudging every 5 minutes by 10 pixels (backend x11)"
  *     "paused until resumed: nudging every 5 minutes by 10 pixels (backend x11)"
+ *     "paused: screen locked since 12:04: nudging every 5 minutes by 10 pixels (backend x11)"
+ *     "paused: outside working hours until 08:00 (in 9h30m): nudging every 5 minutes by 10 pixels (backend x11)"
  * An end on another day than @p now also shows its date: "paused until 2026-12-17 18:00 (in 24h)".
  */
 QString statusLine(const ControlStatus& status, const QDateTime& now);

@@ -7,6 +7,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <memory>
+#include <optional>
+
 namespace quivvo {
 
 namespace {
@@ -64,8 +67,18 @@ SingleInstance::Delivery SingleInstance::ask(const QByteArray& request, QByteArr
         return Delivery::NoAnswer;
     }
     QByteArray received;
-    while (!received.contains('\n') && received.size() <= maxReplyBytes && socket.waitForReadyRead(answerTimeoutMs)) {
+    for (;;) {
         received += socket.readAll();
+        if (received.contains('\n') || received.size() > maxReplyBytes) {
+            break;
+        }
+        if (!socket.waitForReadyRead(answerTimeoutMs)) {
+            // An instance may hang up right after its answer (an older one does, and any does at its deadline), and
+            // a wait that sees the end of the connection says no even where the answer came with it (as on
+            // Windows' named pipes): what arrived still counts.
+            received += socket.readAll();
+            break;
+        }
     }
     const qsizetype end = received.indexOf('\n');
     if (end < 0) {
@@ -97,27 +110,54 @@ bool SingleInstance::listen(QString& whyNot)
 
 void SingleInstance::serve(QLocalSocket* client)
 {
-    connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-    // A client that says nothing, or stops half-way, is let go: it holds nothing up and changes nothing.
+    struct Conversation {
+        bool replied = false;
+        std::optional<ControlRequest::Kind> answered; // the request carried out, once its answer has been sent
+        bool ended = false;
+    };
+    auto conversation = std::make_shared<Conversation>();
     auto* deadline = new QTimer(client);
     deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, client, [client] { client->abort(); client->deleteLater(); });
+
+    auto hangUp = [this, client, conversation] {
+        if (conversation->ended) {
+            return;
+        }
+        conversation->ended = true;
+        client->deleteLater();
+        if (conversation->answered) {
+            Q_EMIT conversationEnded(*conversation->answered);
+        }
+    };
+    connect(client, &QLocalSocket::disconnected, this, hangUp);
+    // A client that says nothing, stops half-way or never hangs up is let go: it holds nothing up and changes
+    // nothing it has not been answered for.
+    connect(deadline, &QTimer::timeout, this, [client, hangUp] {
+        client->abort();
+        hangUp();
+    });
     deadline->start(requestTimeoutMs);
 
-    auto answer = [client, deadline](const QByteArray& line) {
-        deadline->stop();
+    // The client hangs up once it has read the answer; the instance does not hang up first. A named pipe
+    // (Windows) throws away what its client has not read yet when the server end disconnects, and on a busy
+    // machine the client often has not.
+    auto answer = [client, deadline, conversation](const QByteArray& line, std::optional<ControlRequest::Kind> kind) {
+        conversation->replied = true;
+        conversation->answered = kind;
+        deadline->start(requestTimeoutMs);
         client->write(line);
         client->flush();
-        client->disconnectFromServer();
     };
-    connect(client, &QLocalSocket::readyRead, client, [this, client, answer] {
-        // Never more than one request's worth is read: what a client sends beyond it stays in the system's
-        // buffer and goes with the connection.
+    connect(client, &QLocalSocket::readyRead, this, [this, client, answer, conversation] {
+        // One request a connection: whatever follows the first is never read, and goes with the connection.
+        if (conversation->replied) {
+            return;
+        }
         QByteArray line = client->peek(maxRequestBytes);
         const qsizetype end = line.indexOf('\n');
         if (end < 0) {
             if (line.size() >= maxRequestBytes) {
-                answer(encodeReply({ControlReply::Kind::Error, QStringLiteral("request too long"), {}}));
+                answer(encodeReply({ControlReply::Kind::Error, QStringLiteral("request too long"), {}}), {});
             }
             return; // the rest of the line may still come
         }
@@ -126,19 +166,21 @@ void SingleInstance::serve(QLocalSocket* client)
         QString why;
         const auto request = parseRequest(line, &why);
         if (!request) {
-            answer(encodeReply({ControlReply::Kind::Error, why, {}}));
+            answer(encodeReply({ControlReply::Kind::Error, why, {}}), {});
             return;
         }
         if (request->kind == ControlRequest::Kind::Show) {
             Q_EMIT showRequested();
-            answer(shownReply);
+            answer(shownReply, request->kind);
             return;
         }
         if (!m_handler) {
-            answer(encodeReply({ControlReply::Kind::Error, QStringLiteral("not served by this instance"), {}}));
+            answer(encodeReply({ControlReply::Kind::Error, QStringLiteral("not served by this instance"), {}}), {});
             return;
         }
-        answer(encodeReply(m_handler(*request)));
+        const ControlReply reply = m_handler(*request);
+        answer(encodeReply(reply), reply.kind == ControlReply::Kind::Error ? std::nullopt
+                                                                             : std::optional(request->kind));
     });
 }
 

@@ -19,7 +19,9 @@ namespace quivvo {
  *
  * The same socket carries the command line's requests (pause, resume, status, quit; see ControlRequest.h). Only
  * the user reaches it. A connection may send one line of at most maxRequestBytes within requestTimeoutMs; a
- * line that is too long, malformed or late gets an error or a closed connection, and changes nothing.
+ * line that is too long, malformed or late gets an error or a closed connection, and changes nothing. The answer
+ * is one line; the client hangs up once it has read it, and a client that does not is let go requestTimeoutMs
+ * later.
  */
 class SingleInstance final : public QObject {
     Q_OBJECT
@@ -51,6 +53,8 @@ public:
 Q_SIGNALS:
     /** A later start asked for the window. */
     void showRequested();
+    /** A connection answered for @p kind has ended: its client hung up, or was let go after requestTimeoutMs. */
+    void conversationEnded(ControlRequest::Kind kind);
 
 private:
     void serve(QLocalSocket* client);

@@ -103,9 +103,13 @@ ControlReply answerRequest(const ControlRequest& request, TquivvoForm& mainWindo
     switch (request.kind) {
     case ControlRequest::Kind::Status: {
         ControlStatus status;
-        status.paused = mainWindow.isPaused();
-        status.pausedUntil = mainWindow.pausedUntil();
-        status.reason = mainWindow.pauseReason();
+        const RuleVerdict holding = mainWindow.holdingRule();
+        status.paused = holding.holds();
+        if (holding.until.isValid()) {
+            status.pausedUntil = holding.until;
+        }
+        status.reason = holding.reason;
+        status.rule = ruleName(holding.rule);
         status.minutes = minutesRange.bring(dataModule.Minutes());
         status.pixels = mainWindow.MouseMovePixels();
         status.nextNudgeInMs = mainWindow.nextNudgeInMs();
@@ -136,15 +140,15 @@ ControlReply answerRequest(const ControlRequest& request, TquivvoForm& mainWindo
         mainWindow.resumeNudging();
         return reply;
     case ControlRequest::Kind::Toggle:
-        if (mainWindow.isPaused()) {
+        // The user's own pause; a rule in force is not the user's to toggle.
+        if (mainWindow.isPausedByUser()) {
             mainWindow.resumeNudging();
         } else {
             mainWindow.pauseUntilResumed();
         }
         return reply;
     case ControlRequest::Kind::Quit:
-        // After the answer has gone: the window closes as "Quit" closes it.
-        QTimer::singleShot(0, &mainWindow, [&mainWindow] { runHandler([&mainWindow] { mainWindow.mQuitClick(); }); });
+        // The window closes as "Quit" closes it once the answer has gone (SingleInstance::conversationEnded).
         return reply;
     case ControlRequest::Kind::Show:
         break;
@@ -168,6 +172,10 @@ int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequ
         qCInfo(lcPlatform).noquote() << "idleness held off through:"
                                      << QString::fromStdString(services->inhibitor->name());
     }
+    qCInfo(lcPlatform).noquote() << "screen lock read from:"
+                                 << QString::fromStdString(services->sessionWatch->lockSource());
+    qCInfo(lcPlatform).noquote() << "power supply read from:"
+                                 << QString::fromStdString(services->sessionWatch->powerSource());
     if (!services->idleTimesKeptFresh.empty()) {
         QStringList kept;
         for (const auto& name : services->idleTimesKeptFresh) {
@@ -208,6 +216,13 @@ int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequ
         return reply;
     });
     const auto stopServing = qScopeGuard([&instance] { instance.setRequestHandler(nullptr); });
+    // Ending before the client has read its answer would take the answer with it.
+    QObject::connect(&instance, &SingleInstance::conversationEnded, &mainWindow,
+                     [&mainWindow](ControlRequest::Kind kind) {
+                         if (kind == ControlRequest::Kind::Quit) {
+                             runHandler([&mainWindow] { mainWindow.mQuitClick(); });
+                         }
+                     });
     // Where the session is kept awake by an inhibitor rather than by movement, a pause lets it go, and the end of
     // the pause asks for it again.
     if (services->renewInhibitor) {
@@ -221,6 +236,19 @@ int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequ
                 }
             }
         });
+    }
+    // The lock and the power supply as the system tells them, now and at every change; a rule that holds from the
+    // start lets the inhibitor go as a later one would.
+    const auto followSession = [&mainWindow, watch = services->sessionWatch.get()] {
+        runHandler([&mainWindow, watch] {
+            mainWindow.setSessionState(watch->screenLocked(), watch->onBattery(), watch->batteryPercent());
+        });
+    };
+    followSession();
+    services->sessionWatch->setChangeCallback(followSession);
+    const auto stopFollowing = qScopeGuard([&services] { services->sessionWatch->setChangeCallback(nullptr); });
+    if (services->renewInhibitor && mainWindow.isPaused()) {
+        services->inhibitor.reset();
     }
     if (!services->notice.empty()) {
         mainWindow.showDesktopNotice(QString::fromStdString(services->notice));

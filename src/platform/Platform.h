@@ -7,6 +7,7 @@
 #include "IdleInhibitor.h"
 #include "PointerInjector.h"
 #include "SessionCapabilities.h"
+#include "SessionWatch.h"
 
 #include <functional>
 #include <memory>
@@ -37,6 +38,8 @@ struct Platform {
     std::string notice;
     /** Whose idle times the movements keep fresh ("the compositor's", "Xwayland's on :0"), for the log. */
     std::vector<std::string> idleTimesKeptFresh;
+    /** Whether the screen is locked and the machine on battery; a silent one where nothing tells. */
+    std::unique_ptr<SessionWatch> sessionWatch = std::make_unique<SilentSessionWatch>();
     /** What the session lets the windows do. */
     SessionCapabilities session;
 };

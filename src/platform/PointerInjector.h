@@ -23,6 +23,12 @@ public:
 
     /** Puts the pointer at an absolute desktop position without any acceleration. */
     virtual void moveTo(PointerPosition where) = 0;
+
+    /**
+     * Whether the user holds a mouse button down now (a drag, a selection); nothing where the system does not let
+     * a program know, as on Wayland, where only the window under the pointer learns of its buttons.
+     */
+    virtual std::optional<bool> buttonHeld() { return std::nullopt; }
 };
 
 } // namespace quivvo::platform

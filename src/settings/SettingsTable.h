@@ -52,6 +52,17 @@ inline constexpr BoolSetting stealthMode{QLatin1String("StealthMode"), false};
 inline constexpr StringSetting style{QLatin1String("Style"), QLatin1String("Windows")};
 // Only the last choice, for the record: whether log-on starts the program is the log-on entry's to say.
 inline constexpr BoolSetting autoStart{QLatin1String("AutoStart"), false};
+// When to keep awake: rules that hold the movements back (each off unless said otherwise).
+// Locked: a locked screen is left alone to blank, as Windows' secure desktop leaves it by nature.
+inline constexpr BoolSetting pauseWhenLocked{QLatin1String("PauseWhenLocked"), true};
+inline constexpr BoolSetting pauseOnBattery{QLatin1String("PauseOnBattery"), false};
+// With PauseOnBattery: 0 pauses at any charge, 1 to 99 only while the charge is below that many percent.
+inline constexpr IntegerSetting pauseOnBatteryBelow{QLatin1String("PauseOnBatteryBelow"), 0, {0, 99}};
+inline constexpr BoolSetting workingHoursOnly{QLatin1String("WorkingHoursOnly"), false};
+// English day abbreviations, comma-separated, whatever the user's language; times of day as HH:MM, local time.
+inline constexpr StringSetting workingDays{QLatin1String("WorkingDays"), QLatin1String("Mon,Tue,Wed,Thu,Fri")};
+inline constexpr StringSetting workingFrom{QLatin1String("WorkingFrom"), QLatin1String("08:00")};
+inline constexpr StringSetting workingTo{QLatin1String("WorkingTo"), QLatin1String("18:00")};
 /** The name of the log-on entry (the Run value on Windows, the autostart file's name elsewhere). */
 inline constexpr const char* logOnEntryName = "quivvoPad";
 
@@ -59,5 +70,6 @@ inline constexpr const char* logOnEntryName = "quivvoPad";
 
 inline constexpr SettingRange minutesRange = settings::minutes.range;
 inline constexpr SettingRange pixelsRange = settings::pixels.range;
+inline constexpr SettingRange batteryBelowRange = settings::pauseOnBatteryBelow.range;
 
 } // namespace quivvo

@@ -80,6 +80,79 @@ void Tdm::setStyle(const QString& value)
     m_ini.writeString(settings::section, settings::style.key, value);
 }
 
+// ---- when to keep awake ----
+
+bool Tdm::PauseWhenLocked()
+{
+    return m_ini.readBool(settings::section, settings::pauseWhenLocked.key, settings::pauseWhenLocked.defaultValue);
+}
+
+void Tdm::setPauseWhenLocked(bool value)
+{
+    m_ini.writeBool(settings::section, settings::pauseWhenLocked.key, value);
+}
+
+bool Tdm::PauseOnBattery()
+{
+    return m_ini.readBool(settings::section, settings::pauseOnBattery.key, settings::pauseOnBattery.defaultValue);
+}
+
+void Tdm::setPauseOnBattery(bool value)
+{
+    m_ini.writeBool(settings::section, settings::pauseOnBattery.key, value);
+}
+
+int Tdm::PauseOnBatteryBelow()
+{
+    return m_ini.readInteger(settings::section, settings::pauseOnBatteryBelow.key,
+                             settings::pauseOnBatteryBelow.defaultValue);
+}
+
+void Tdm::setPauseOnBatteryBelow(int value)
+{
+    m_ini.writeInteger(settings::section, settings::pauseOnBatteryBelow.key, value);
+}
+
+bool Tdm::WorkingHoursOnly()
+{
+    return m_ini.readBool(settings::section, settings::workingHoursOnly.key, settings::workingHoursOnly.defaultValue);
+}
+
+void Tdm::setWorkingHoursOnly(bool value)
+{
+    m_ini.writeBool(settings::section, settings::workingHoursOnly.key, value);
+}
+
+QString Tdm::WorkingDays()
+{
+    return m_ini.readString(settings::section, settings::workingDays.key, settings::workingDays.defaultValue);
+}
+
+void Tdm::setWorkingDays(const QString& value)
+{
+    m_ini.writeString(settings::section, settings::workingDays.key, value);
+}
+
+QString Tdm::WorkingFrom()
+{
+    return m_ini.readString(settings::section, settings::workingFrom.key, settings::workingFrom.defaultValue);
+}
+
+void Tdm::setWorkingFrom(const QString& value)
+{
+    m_ini.writeString(settings::section, settings::workingFrom.key, value);
+}
+
+QString Tdm::WorkingTo()
+{
+    return m_ini.readString(settings::section, settings::workingTo.key, settings::workingTo.defaultValue);
+}
+
+void Tdm::setWorkingTo(const QString& value)
+{
+    m_ini.writeString(settings::section, settings::workingTo.key, value);
+}
+
 bool Tdm::AutoStart()
 {
     return HasAutoStartEntry();

@@ -39,6 +39,25 @@ public:
     void setStealthMode(bool value);
     QString Style();
     void setStyle(const QString& value);
+
+    // When to keep awake.
+    bool PauseWhenLocked();
+    void setPauseWhenLocked(bool value);
+    bool PauseOnBattery();
+    void setPauseOnBattery(bool value);
+    /** 0: on battery at any charge; 1 to 99: only below that many percent. As stored; bring it into range to use. */
+    int PauseOnBatteryBelow();
+    void setPauseOnBatteryBelow(int value);
+    bool WorkingHoursOnly();
+    void setWorkingHoursOnly(bool value);
+    /** The working hours as stored; WorkingHours::parse reads them, and says what is wrong with a hand edit. */
+    QString WorkingDays();
+    void setWorkingDays(const QString& value);
+    QString WorkingFrom();
+    void setWorkingFrom(const QString& value);
+    QString WorkingTo();
+    void setWorkingTo(const QString& value);
+
     /** Whether log-on starts the program: read from the system's log-on entry, never from the file. */
     bool AutoStart();
     /** Records the value in the file, then writes or removes the log-on entry. */

@@ -2,48 +2,45 @@
 
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
-#include "widgets/NumberBox.h"
+#include "FitCaption.h"
 #include "settings/FormState.h"
 #include "settings/uQuivvoDM.h"
 #include "themes/ThemeManager.h"
+#include "uQuivvoRules.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/NumberBox.h"
 #include "widgets/ToggleSwitch.h"
 #include "ui_uQuivvoSettings.h"
 
 #include <algorithm>
 #include <QCollator>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionFocusRect>
 
 namespace quivvo {
 
 namespace {
 
-/**
- * The captions were measured in Segoe UI; a desktop without it substitutes a wider face that the designed
- * width would cut off ("Run At Start U"). Such a caption grows, never shrinks, and away from the control it
- * names, so that its text still ends where the layout ends it.
- */
-void fitCaption(QLabel* label, Qt::Edge keptEdge)
+// Between the Close button and the link, so that a click beside the button never opens the rules.
+constexpr int linkGap = 8;
+
+bool isActivationKey(const QKeyEvent& key)
 {
-    const int needed = label->sizeHint().width();
-    if (needed <= label->width()) {
-        return;
-    }
-    QRect geometry = label->geometry();
-    if (keptEdge == Qt::RightEdge) {
-        geometry.setLeft(std::max(0, geometry.right() + 1 - needed));
-    } else {
-        geometry.setWidth(needed);
-    }
-    label->setGeometry(geometry);
+    const int k = key.key();
+    return (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !key.isAutoRepeat() &&
+           (k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter);
 }
 
 } // namespace
 
 TfSettings::TfSettings(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TfSettings>()), m_dm(dataModule)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfSettings>()), m_dm(dataModule), m_positionsAreOurs(positionsAreOurs)
 {
     // The controls are connected only after the layout has loaded, so the values it gives them report nothing.
     m_ui->setupUi(this);
@@ -58,6 +55,7 @@ TfSettings::TfSettings(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     }
     fitCaption(m_ui->lblMinutes, Qt::LeftEdge);
     fitCaption(m_ui->lblPixels, Qt::LeftEdge);
+    FitRulesLink();
 
     // Created before FormCreate: a saved placement must stop the centring before anything else happens.
     m_formState = new FormState(this, m_dm.ini(), QStringLiteral("SettingsForm"), positionsAreOurs);
@@ -75,6 +73,9 @@ TfSettings::TfSettings(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     // activated, not currentIndexChanged: a selection made in code must not apply or store a theme.
     connectHandler(m_ui->cboStyles, &QComboBox::activated, this, &TfSettings::cboStylesChange);
     connectHandler(m_ui->bClose, &QPushButton::clicked, this, &TfSettings::bCloseClick);
+    connectHandler(m_ui->lblRules, &LinkLabel::clicked, this, &TfSettings::lblRulesClick);
+    // A label takes no keys and draws no focus of its own; the link does both here, as a link on a page would.
+    m_ui->lblRules->installEventFilter(this);
 
     runHandler([this] { FormCreate(); });
 }
@@ -161,6 +162,51 @@ void TfSettings::bCloseClick()
 {
     // Everything is stored already; closing applies or discards nothing.
     reject();
+}
+
+void TfSettings::lblRulesClick()
+{
+    // Guarded like the settings dialog itself: should this dialog go while the rules run, it takes them along.
+    QPointer<TfRules> rules = new TfRules(m_dm, this, m_positionsAreOurs);
+    rules->exec();
+    delete rules;
+}
+
+void TfSettings::FitRulesLink()
+{
+    LinkLabel* link = m_ui->lblRules;
+    // The link colour, not the highlight the label starts with: the themes keep links readable on the window
+    // (4.5:1), while a highlight is chosen for text drawn on top of it.
+    link->setForegroundRole(QPalette::Link);
+    // Only as wide as its text, its right edge where the layout puts it, so that the empty space beside it is
+    // no part of the link; a wider substitute face may take it leftwards up to the Close button.
+    QRect geometry = link->geometry();
+    const int leftmost = m_ui->bClose->geometry().right() + 1 + linkGap;
+    geometry.setLeft(std::max(leftmost, geometry.right() + 1 - link->sizeHint().width()));
+    link->setGeometry(geometry);
+}
+
+bool TfSettings::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_ui->lblRules || m_paintingLink) {
+        return QDialog::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress && isActivationKey(*static_cast<QKeyEvent*>(event))) {
+        runHandler([this] { lblRulesClick(); });
+        return true;
+    }
+    if (event->type() == QEvent::Paint && m_ui->lblRules->hasFocus()) {
+        // The label paints itself first, then the focus frame goes round it as the style draws one.
+        m_paintingLink = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_paintingLink = false;
+        QPainter painter(m_ui->lblRules);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(m_ui->lblRules);
+        m_ui->lblRules->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, m_ui->lblRules);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QStringList sortedStyleNames(QStringList names, const QLocale& locale)

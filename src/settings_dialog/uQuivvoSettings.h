@@ -18,7 +18,8 @@ class Tdm;
 /**
  * The settings dialog. There is no OK or Cancel: every control stores its setting through the data module the
  * moment it changes, and the one button only closes the dialog. A new theme shows at once on every window; a new
- * interval or distance takes effect at the next start.
+ * interval or distance takes effect at the next start. The rules of when to keep awake have a dialog of their own
+ * (TfRules), opened from the link beside the button.
  */
 class TfSettings final : public QDialog {
     Q_OBJECT
@@ -36,17 +37,25 @@ public:
     void nbPixelsChangeValue();
     void cboStylesChange();
     void bCloseClick();
+    /** Opens the rules of when to keep awake, modally, over this dialog. */
+    void lblRulesClick();
 
     // Read by the tests.
     Ui::TfSettings& ui() { return *m_ui; }
     FormState& RzFormState1() { return *m_formState; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FillStyleList();
+    void FitRulesLink();
 
     std::unique_ptr<Ui::TfSettings> m_ui;
     Tdm& m_dm;
+    bool m_positionsAreOurs;
     FormState* m_formState = nullptr;
+    bool m_paintingLink = false;
 };
 
 /** Theme names in the order the list shows them: without regard to case, in @p locale's collation order. */

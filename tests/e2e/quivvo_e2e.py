@@ -20,6 +20,15 @@ def run(*args, check=True):
     return subprocess.run(args, check=check, capture_output=True, text=True).stdout.strip()
 
 
+def prime_keyboard(display):
+    """Types one lone Shift on a new X server whose window manager is up. The first key through XTEST makes the
+    server switch the core keyboard over to its XTEST device and tell every client of a new keymap; openbox then
+    drops and takes again all its key bindings, and a shortcut typed in that moment (the Alt+F4 of close_window)
+    goes to the focused window instead. Nothing tells when openbox is done: it is given half a second."""
+    subprocess.run(["xdotool", "key", "shift"], check=True, env=dict(os.environ, DISPLAY=display))
+    time.sleep(0.5)
+
+
 def wait_until(predicate, timeout, interval=0.05, what="condition"):
     deadline = time.monotonic() + timeout
     while True:
@@ -188,7 +197,8 @@ class App:
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
-            self.process.wait()
+        if self.process.stdout and not self.process.stdout.closed:
+            self.stdout, self.stderr = self.process.communicate()  # reaps it and closes both pipes
 
 
 def refuse_a_shared_display():

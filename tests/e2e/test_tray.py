@@ -6,7 +6,7 @@ import tempfile
 import time
 import unittest
 
-from quivvo_e2e import IMAGE2, BINARY, QuivvoTestCase, run, wait_until
+from quivvo_e2e import IMAGE2, BINARY, QuivvoTestCase, prime_keyboard, run, wait_until
 
 TRAY_HOST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "tray-host.sh")
 
@@ -157,6 +157,7 @@ class PrivateDesktop(QuivvoTestCase):
             return "window id" in run("xprop", "-display", self.display, "-root", "_NET_SUPPORTING_WM_CHECK",
                                       check=False)
         wait_until(managing, 20, interval=0.05, what="openbox managing the second X server")
+        prime_keyboard(self.display)
         self.outer_display = os.environ["DISPLAY"]
         os.environ["DISPLAY"] = self.display
 

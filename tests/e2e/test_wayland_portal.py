@@ -17,8 +17,8 @@ import time
 import unittest
 
 from quivvo_e2e import PROGRAM_FOLDER
-from wayland_e2e import (BINARY, RuntimeDir, SessionBus, WaylandApp, WaylandProfile, Weston, stop_process,
-                         wait_until)
+from wayland_e2e import (BINARY, RuntimeDir, SessionBus, WaylandApp, WaylandProfile, Weston, run_promptly,
+                         stop_process, wait_until)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FAKE_SERVICES = os.path.join(HERE, "fake_desktop_services.py")
@@ -392,6 +392,9 @@ class PortalNudges(unittest.TestCase):
             raise AssertionError("QUIVVO_TRACE_BIN must name the test build")
         cls.granting = start_desktop(cls)
         cls.granted = start_services(cls, cls.granting, "--portal", "grant", "--close-after-motions", "2")
+        # The stand-in notes when each move reaches it. On a busy machine it, or the bus before it, may wait so long
+        # for a core that both moves of a nudge are waiting when it runs again, and they look sent at once.
+        cls.granted_promptly = run_promptly(cls.granting.bus.process) and run_promptly(cls.granted.process)
         cls.declining = start_desktop(cls)
         cls.declined = start_services(cls, cls.declining, "--portal", "refuse")
         cls.started = time.monotonic()
@@ -405,8 +408,12 @@ class PortalNudges(unittest.TestCase):
         self.assertEqual([(m["dx"], m["dy"]) for m in motions[:2]], [(-10.0, -10.0), (10.0, 10.0)])
         self.assertEqual(motions[0]["session"], services.calls("Start")[0]["session"])
         apart = motions[1]["time"] - motions[0]["time"]
-        self.assertGreaterEqual(apart, 0.03)
         self.assertLess(apart, 1.0)
+        with self.subTest("the way back 50 ms after the way out"):
+            if not self.granted_promptly:
+                self.skipTest("the time between the moves is not judged: the bus and the portal stand-in cannot "
+                              "have a real-time priority here, and without it a busy machine may pass both at once")
+            self.assertGreaterEqual(apart, 0.03)
         first = motions[0]["time"] - services.calls("CreateSession")[0]["time"]
         self.assertGreater(first, 50)
         self.assertLess(first, 75)

@@ -14,6 +14,7 @@ import tempfile
 import time
 import unittest
 
+import system_services
 from quivvo_e2e import wait_until
 from wayland_e2e import (BINARY, LineReader, RuntimeDir, SessionBus, WaylandApp, WaylandProfile, stop_process,
                          unprivileged_user)
@@ -160,7 +161,7 @@ class OnSway(unittest.TestCase):
         cls.sway = Sway(*unprivileged_user())
         cls.addClassCleanup(cls.sway.stop)
 
-    def start_program(self, settings=SETTINGS):
+    def start_program(self, settings=SETTINGS, **environment):
         profile = WaylandProfile()
         self.addCleanup(profile.remove)
         profile.write_ini(settings)
@@ -168,7 +169,7 @@ class OnSway(unittest.TestCase):
             os.chown(folder, self.sway.uid, self.sway.gid)
             for name in files:
                 os.chown(os.path.join(folder, name), self.sway.uid, self.sway.gid)
-        app = WaylandApp(profile, self.sway.environment(HOME=profile.home), user=self.sway.uid,
+        app = WaylandApp(profile, self.sway.environment(HOME=profile.home, **environment), user=self.sway.uid,
                          group=self.sway.gid, binary=self.sway.binary)
         app.profile = profile
         self.addCleanup(app.stop)
@@ -214,6 +215,37 @@ class OnSway(unittest.TestCase):
         self.assertEqual(cli("--quit").returncode, 0)
         self.assertEqual(app.wait(), 0)
         self.assertEqual(cli("--status").returncode, 2)
+
+    def test_a_locked_screen_holds_the_nudges_back_on_sway(self):
+        # logind's lock state, the same on Wayland as on X11: its stand-in on a private system bus of sway's user.
+        lacking = system_services.missing()
+        if lacking:
+            self.skipTest("needs " + ", ".join(lacking) + " installed")
+        services = system_services.SystemServices(self.sway.uid, self.sway.gid, session_uid=self.sway.uid)
+        self.addCleanup(services.stop)
+        app = self.start_program(DBUS_SYSTEM_BUS_ADDRESS=services.address)
+        self.main_window(app)
+        app.wait_for_line(r"^quivvoPad: screen lock read from: logind \(org\.freedesktop\.login1")
+        env = app.profile.environment(**self.sway.environment(HOME=app.profile.home,
+                                                              DBUS_SYSTEM_BUS_ADDRESS=services.address))
+        env.pop("DISPLAY", None)
+
+        def status():
+            result = subprocess.run([self.sway.binary, "--status", "--json"], env=env, capture_output=True,
+                                    text=True, timeout=20, user=self.sway.uid, group=self.sway.gid, extra_groups=[])
+            self.assertIn(result.returncode, (0, 1), result.stderr)
+            return json.loads(result.stdout)
+
+        services.lock(True)
+        state = wait_until(lambda: (lambda s: s if s["rule"] == "screen-locked" else None)(status()), 10,
+                           interval=0.2, what="--status to name the lock")
+        self.assertTrue(state["reason"].startswith("paused: screen locked since "), state["reason"])
+        self.assertEqual((state["state"], state["nextNudgeInMs"]), ("paused", -1))
+        services.lock(False)
+        state = wait_until(lambda: (lambda s: s if s["state"] == "active" else None)(status()), 10,
+                           interval=0.2, what="--status to say active again")
+        # The next movement one whole period after the unlock.
+        self.assertGreater(state["nextNudgeInMs"], 50_000)
 
     def test_closing_the_window_from_the_compositor_exits_zero_and_keeps_the_stored_position(self):
         # A position saved in an X11 session: Wayland lets the program neither read nor choose one, so closing

@@ -63,6 +63,19 @@ class SessionBus:
         stop_process(self.process)
 
 
+def run_promptly(process):
+    """Gives a process the lowest real-time priority, so that it runs as soon as it has something to do instead
+    of queueing behind the busy processes of the tests that run beside it. False where the system does not allow
+    it (no CAP_SYS_NICE, or no real-time time for this control group)."""
+    try:
+        # Every thread it has by now, and through the main one whatever threads it starts later.
+        for thread in os.listdir(f"/proc/{process.pid}/task"):
+            os.sched_setscheduler(int(thread), os.SCHED_RR, os.sched_param(1))
+    except OSError:
+        return False
+    return True
+
+
 def stop_process(process, timeout=10):
     """Ends a process politely, then firmly; never leaves it behind."""
     if process.poll() is not None:

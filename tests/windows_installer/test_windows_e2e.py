@@ -11,6 +11,7 @@ Exits 77 with one line saying why when the installer, the cross-built Qt, Wine o
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -33,6 +34,17 @@ AUTO_START_SWITCH = (191 + 20, 29 + 10)
 DIALOG_TITLE = "quivvoPad Settings"
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\quivvoPad"
+
+
+def session_watch_class():
+    """The class of the hidden window that hears the session's lock and unlock, as the program registers it."""
+    header = os.path.join(SOURCE, "src", "platform", "win", "WinSessionWatch.h")
+    with open(header, encoding="utf-8") as f:
+        match = re.search(r'\bsessionWatchWindowClass\[\]\s*=\s*L"([^"]+)"', f.read())
+    if match is None:
+        raise RuntimeError(f"{header} no longer names the session watch's window class")
+    return match.group(1)
+
 
 EXPECTED_VERSION = {
     "fixed_file_version": "1.6.0.0",
@@ -141,6 +153,17 @@ class WindowsPackage(unittest.TestCase):
     def windows_path(self, path):
         return subprocess.run(["winepath", "-w", path], env=self.env, check=True, capture_output=True,
                               text=True).stdout.strip()
+
+    def slow_ask(self, request):
+        """One request over the program's named pipe from a client that waits 700 ms before it reads."""
+        return dict(line.split("=", 1) for line in self.probe("ask", self.pipe_name(), request, "700").splitlines())
+
+    def pipe_name(self):
+        """The program's pipe, named as Qt names a local server: its name, made of the runtime folder (the user's
+        profile on Windows) and the display, which Wine hands on from the desktop it runs on. Wine lists no pipes."""
+        profile = self.wine("cmd", "/c", "echo", "%USERPROFILE%").stdout.decode().strip().replace("\\", "/")
+        display = re.sub(r"[^A-Za-z0-9._-]", "_", os.environ["DISPLAY"])
+        return "\\\\.\\pipe\\" + f"{profile}/quivvoPad-{display}.socket"
 
     def probe(self, *args):
         return self.wine(self.probe_exe, *args, timeout=150).stdout.decode("utf-8")
@@ -277,9 +300,62 @@ class WindowsPackage(unittest.TestCase):
         self.assertTrue(line.stdout.decode().startswith("paused until "), line.stdout)
         self.wine(self.exe, "--toggle")
         self.assertEqual(status()["state"], "active")
+        # A client that reads its answer a while after asking still gets it whole: the program leaves the hanging
+        # up to the client, since a named pipe's server that disconnects throws away what is still unread.
+        self.assertEqual(json.loads(self.slow_ask("status")["reply"])["state"], "active")
         self.wine(self.exe, "--quit")
         self.assertEqual(self.app.wait(30), 0)
         self.assertEqual(self.wine(self.exe, "--status", check=False).returncode, 2)
+
+    def test_3b_a_locked_session_holds_the_movements_back(self):
+        # The messages the system sends when the workstation is locked and unlocked, sent to the running program's
+        # own window for them (Wine's WTSRegisterSessionNotification never sends any). A settings file without the
+        # option pauses while locked; with it turned off, a lock changes nothing.
+        watch_class = session_watch_class()
+        cls = type(self)
+        for pause_when_locked in (None, "0"):
+            with self.subTest(PauseWhenLocked=pause_when_locked):
+                settings = "[Settings]\r\nMinutes=1\r\nStealthMode=1\r\n"
+                if pause_when_locked is not None:
+                    settings += f"PauseWhenLocked={pause_when_locked}\r\n"
+                with open(self.ini, "wb") as f:
+                    f.write(settings.encode("cp1252"))
+                cls.app = subprocess.Popen(["wine", self.exe], env=self.env, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL)
+                wait_until(lambda: self.wine(self.exe, "--status", "--json", check=False).returncode == 0, 60,
+                           what="an answer over the named pipe")
+
+                self.assertEqual(self.probe("session", watch_class, "lock").strip(), "reached=1")
+                result = self.wine(self.exe, "--status", "--json", check=False)
+                state = json.loads(result.stdout)
+                if pause_when_locked is None:
+                    self.assertEqual(result.returncode, 1)
+                    self.assertEqual((state["state"], state["rule"], state["nextNudgeInMs"]),
+                                     ("paused", "screen-locked", -1))
+                    self.assertRegex(state["reason"], r"^paused: screen locked since \d{1,2}:\d{2}")
+                    self.assertRegex(self.wine(self.exe, "--status", check=False).stdout.decode(),
+                                     r"^paused: screen locked since ")
+                    # Resume lifts the user's own pause only; the lock goes on holding.
+                    self.wine(self.exe, "--resume", check=False)
+                    self.assertEqual(json.loads(self.wine(self.exe, "--status", "--json", check=False).stdout)["rule"],
+                                     "screen-locked")
+                else:
+                    self.assertEqual(result.returncode, 0)
+                    self.assertEqual((state["state"], state["rule"]), ("active", ""))
+
+                self.assertEqual(self.probe("session", watch_class, "unlock").strip(), "reached=1")
+                result = self.wine(self.exe, "--status", "--json", check=False)
+                state = json.loads(result.stdout)
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual((state["state"], state["rule"]), ("active", ""))
+                if pause_when_locked is None:
+                    # The next movement a whole period after the unlock.
+                    self.assertTrue(50_000 <= state["nextNudgeInMs"] <= 60_000, state["nextNudgeInMs"])
+                    self.wine(self.exe, "--quit")
+                else:
+                    # Quit from a slow client: the program ends only once its answer has been read.
+                    self.assertEqual(self.slow_ask("quit")["reply"], "ok")
+                self.assertEqual(self.app.wait(30), 0)
 
     def test_4_silent_uninstallation_keeps_the_users_settings(self):
         self.assertTrue(os.path.isfile(self.ini))

@@ -4,6 +4,14 @@
  *   winprobe watch <ms> <step> that idle time every <step> ms for <ms> ms: "<elapsed ms> <idle ms>" a line
  *   winprobe version <exe>     the fixed versions, the first translation and the ten strings of its block
  *   winprobe resources <exe>   the application manifest and the image sizes of the MAINICON group
+ *   winprobe session <class> lock|unlock
+ *                              what the system sends a program registered for session notifications when the
+ *                              workstation is locked or unlocked, to every top-level window of that class:
+ *                              "reached=<windows>"
+ *   winprobe ask <pipe> <request> <ms>
+ *                              a client slower than the program's own: opens the named pipe, writes <request> and
+ *                              a newline, waits <ms> ms and only then reads, until a newline or the end; prints
+ *                              "reply=<what came>"
  *
  * Output is UTF-8, one "key=value" a line. Exit status 1 with a message when a call fails.
  */
@@ -15,6 +23,7 @@
 #endif
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#include <wtsapi32.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -147,6 +156,69 @@ static int resources(const wchar_t *path)
     return 0;
 }
 
+static int session(const wchar_t *window_class, const wchar_t *change)
+{
+    WPARAM event;
+    if (wcscmp(change, L"lock") == 0)
+        event = WTS_SESSION_LOCK;
+    else if (wcscmp(change, L"unlock") == 0)
+        event = WTS_SESSION_UNLOCK;
+    else {
+        fputs("winprobe: session takes lock or unlock\n", stderr);
+        return 2;
+    }
+    /* The system names the session in lParam; the program's is ours, as it runs on the same desktop. */
+    DWORD session_id = 0;
+    if (!ProcessIdToSessionId(GetCurrentProcessId(), &session_id))
+        return fail("ProcessIdToSessionId");
+    int reached = 0;
+    HWND window = NULL;
+    while ((window = FindWindowExW(NULL, window, window_class, NULL)) != NULL) {
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(window, WM_WTSSESSION_CHANGE, event, (LPARAM)session_id, SMTO_ABORTIFHUNG, 10000,
+                                 &result))
+            return fail("SendMessageTimeoutW(WM_WTSSESSION_CHANGE)");
+        ++reached;
+    }
+    printf("reached=%d\n", reached);
+    return 0;
+}
+
+static int ask(const wchar_t *name, const wchar_t *request, const wchar_t *delay)
+{
+    HANDLE pipe = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+    if (pipe == INVALID_HANDLE_VALUE)
+        return fail("CreateFileW(pipe)");
+    char line[512];
+    int length = WideCharToMultiByte(CP_UTF8, 0, request, -1, line, sizeof line - 1, NULL, NULL);
+    if (length <= 0) {
+        CloseHandle(pipe);
+        return fail("WideCharToMultiByte");
+    }
+    line[length - 1] = '\n';
+    DWORD written = 0;
+    if (!WriteFile(pipe, line, (DWORD)length, &written, NULL) || written != (DWORD)length) {
+        CloseHandle(pipe);
+        return fail("WriteFile(pipe)");
+    }
+    Sleep((DWORD)wcstoul(delay, NULL, 10));
+    char reply[4097];
+    DWORD total = 0, got = 0;
+    while (total < sizeof reply - 1 && ReadFile(pipe, reply + total, (DWORD)(sizeof reply - 1 - total), &got, NULL) &&
+           got > 0) {
+        total += got;
+        if (memchr(reply, '\n', total) != NULL)
+            break;
+    }
+    CloseHandle(pipe);
+    reply[total] = '\0';
+    char *newline = strchr(reply, '\n');
+    if (newline != NULL)
+        *newline = '\0';
+    printf("reply=%s\n", reply);
+    return 0;
+}
+
 int wmain(int argc, wchar_t **argv)
 {
     if (argc == 2 && wcscmp(argv[1], L"idle") == 0)
@@ -157,6 +229,11 @@ int wmain(int argc, wchar_t **argv)
         return version(argv[2]);
     if (argc == 3 && wcscmp(argv[1], L"resources") == 0)
         return resources(argv[2]);
-    fputs("usage: winprobe idle | watch <ms> <step ms> | version <exe> | resources <exe>\n", stderr);
+    if (argc == 4 && wcscmp(argv[1], L"session") == 0)
+        return session(argv[2], argv[3]);
+    if (argc == 5 && wcscmp(argv[1], L"ask") == 0)
+        return ask(argv[2], argv[3], argv[4]);
+    fputs("usage: winprobe idle | watch <ms> <step ms> | version <exe> | resources <exe> | "
+          "session <class> lock|unlock | ask <pipe> <request> <ms>\n", stderr);
     return 2;
 }

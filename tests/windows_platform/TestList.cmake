@@ -6,6 +6,7 @@ set(QUIVVO_WIN_TESTS
     tst_osdescription
     tst_platform
     tst_pointer
+    tst_sessionwatch
     tst_textencoding
     tst_versioninfo)
 # Programs that move the pointer, read the idle time or change the foreground window: under one wineserver every

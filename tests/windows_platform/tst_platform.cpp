@@ -3,6 +3,8 @@
 #include "AutostartEntry.h"
 #include "Platform.h"
 #include "TestHarness.h"
+#include "ThreadWindows.h"
+#include "win/WinSessionWatch.h"
 
 #include <cwctype>
 #include <shlobj.h>
@@ -22,6 +24,14 @@ QV_TEST(qtsWindowsPlatformGetsTheWin32Backend)
     const DWORD before = GetTickCount();
     const std::uint32_t ticks = platform->idleClock->tickCount();
     QV_CHECK(ticks - before <= GetTickCount() - before);
+    // The session watch is the Win32 one: it listens through its window on this thread.
+    const auto windows = quivvo::wintest::windowsOfThisThread(sessionWatchWindowClass);
+    QV_COMPARE(windows.size(), std::size_t(1));
+    int notified = 0;
+    platform->sessionWatch->setChangeCallback([&notified] { ++notified; });
+    SendMessageW(windows.front(), WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 0);
+    QV_CHECK(platform->sessionWatch->screenLocked());
+    QV_COMPARE(notified, 1);
 }
 
 QV_TEST(otherQtPlatformsGetTheDummyInput)
@@ -30,6 +40,10 @@ QV_TEST(otherQtPlatformsGetTheDummyInput)
         const auto platform = createPlatform(name);
         QV_COMPARE_IN(name, platform->backendName, std::string("dummy"));
         QV_CHECK(platform->appDataFolder && platform->autostart);
+        // The silent session watch: no window, and says so.
+        QV_COMPARE_IN(name, quivvo::wintest::windowsOfThisThread(sessionWatchWindowClass).size(), std::size_t(0));
+        QV_COMPARE_IN(name, platform->sessionWatch->lockSource(),
+                      std::string("nowhere: the screen is taken as never locked"));
     }
 }
 

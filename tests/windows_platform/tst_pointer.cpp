@@ -1,9 +1,10 @@
-// Relative movement through SendInput and the exact return through the absolute position.
+// Relative movement through SendInput, the exact return through the absolute position, and the buttons held.
 
 #include "TestHarness.h"
 #include "WineDesktop.h"
 #include "win/WinPointerInjector.h"
 
+#include <string>
 #include <windows.h>
 
 using namespace quivvo::platform;
@@ -46,6 +47,86 @@ QV_TEST(relativeMovementGoesUpLeftThenTheStartIsRestoredExactly)
         pointer.moveTo(start);
     }
     QV_CHECK(pointer.position() == start);
+}
+
+namespace {
+
+std::string heldState(WinPointerInjector& pointer)
+{
+    const auto held = pointer.buttonHeld();
+    return !held ? "unknown" : *held ? "held" : "released";
+}
+
+/** One button pressed through SendInput, as a mouse presses it, and released again at the latest when it goes. */
+class Press {
+public:
+    Press(DWORD down, DWORD up, DWORD data) : m_up(up), m_data(data) { QV_COMPARE(send(down), 1u); }
+    ~Press()
+    {
+        if (m_up != 0) {
+            send(m_up); // unchecked: a destructor must not throw
+        }
+    }
+    Press(const Press&) = delete;
+    Press& operator=(const Press&) = delete;
+    void release()
+    {
+        const UINT sent = send(m_up);
+        m_up = 0;
+        QV_COMPARE(sent, 1u);
+    }
+
+private:
+    UINT send(DWORD flags) const
+    {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        input.mi.mouseData = m_data;
+        return SendInput(1, &input, sizeof input);
+    }
+    DWORD m_up;
+    DWORD m_data;
+};
+
+} // namespace
+
+QV_TEST(eachHeldButtonIsSeenUntilItIsReleased)
+{
+    quivvo::wintest::useTheDesktop();
+    struct Button {
+        const char* name;
+        DWORD down;
+        DWORD up;
+        DWORD data;
+    };
+    const Button buttons[] = {
+        {"left", MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 0},
+        {"right", MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 0},
+        {"middle", MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, 0},
+        {"back (X1)", MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP, XBUTTON1},
+        {"forward (X2)", MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP, XBUTTON2},
+    };
+    WinPointerInjector pointer;
+    QV_COMPARE(heldState(pointer), std::string("released"));
+    for (const Button& button : buttons) {
+        Press press(button.down, button.up, button.data);
+        QV_COMPARE_IN(button.name, heldState(pointer), std::string("held"));
+        press.release();
+        QV_COMPARE_IN(button.name, heldState(pointer), std::string("released"));
+    }
+}
+
+QV_TEST(aButtonStillHeldCountsWhenAnotherIsReleased)
+{
+    quivvo::wintest::useTheDesktop();
+    WinPointerInjector pointer;
+    Press left(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 0);
+    Press right(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 0);
+    left.release();
+    QV_COMPARE(heldState(pointer), std::string("held"));
+    right.release();
+    QV_COMPARE(heldState(pointer), std::string("released"));
 }
 
 QV_MAIN

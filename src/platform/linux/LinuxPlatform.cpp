@@ -5,6 +5,7 @@
 #include "../dummy/DummyBackend.h"
 #include "../wayland/WaylandBackend.h"
 #include "../x11/X11Backend.h"
+#include "LinuxSessionWatch.h"
 #include "XdgAppDataFolder.h"
 #include "XdgAutostartEntry.h"
 #include "XwaylandIdleKeeper.h"
@@ -19,6 +20,18 @@ bool isSet(const char* name)
 {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
+}
+
+/**
+ * Whether the screen is locked and the machine on battery, from logind, the screen saver and UPower. Only the real
+ * backends get it: the dummy one keeps the silent watch, so that unit tests never reach the user's buses.
+ */
+void watchSession(Platform& platform)
+{
+    auto watch = LinuxSessionWatch::create();
+    platform.eventSources.insert(platform.eventSources.end(), watch->eventSources().begin(),
+                                 watch->eventSources().end());
+    platform.sessionWatch = std::move(watch);
 }
 
 } // namespace
@@ -50,6 +63,7 @@ std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
             platform->pointer = std::make_unique<XwaylandIdleKeeper>(std::move(platform->pointer), display);
             platform->idleTimesKeptFresh.push_back("Xwayland's on " + display + " (while it runs)");
         }
+        watchSession(*platform);
         return platform;
     }
     if (guiPlatformName == "xcb") {
@@ -58,6 +72,7 @@ std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
             platform->pointer = std::make_unique<X11PointerInjector>(connection);
             platform->backendName = "x11";
             platform->idleTimesKeptFresh = {"the X server's"};
+            watchSession(*platform);
             return platform;
         }
     }

@@ -1,7 +1,7 @@
 #include "IdleInhibitors.h"
 
+#include "../linux/SdBusConnection.h"
 #include "../Log.h"
-#include "SessionBus.h"
 
 #include <cstdint>
 #include <cstring>
@@ -26,7 +26,7 @@ std::string errorText(const sd_bus_error& error, int code)
 
 } // namespace
 
-std::unique_ptr<ScreenSaverInhibitor> ScreenSaverInhibitor::create(std::shared_ptr<SessionBus> bus)
+std::unique_ptr<ScreenSaverInhibitor> ScreenSaverInhibitor::create(std::shared_ptr<SdBusConnection> bus)
 {
     if (!bus || !bus->hasOwner(screenSaverName)) {
         return nullptr;
@@ -59,7 +59,7 @@ std::unique_ptr<ScreenSaverInhibitor> ScreenSaverInhibitor::create(std::shared_p
     return nullptr;
 }
 
-ScreenSaverInhibitor::ScreenSaverInhibitor(std::shared_ptr<SessionBus> bus, std::string path, unsigned cookie)
+ScreenSaverInhibitor::ScreenSaverInhibitor(std::shared_ptr<SdBusConnection> bus, std::string path, unsigned cookie)
     : m_bus(std::move(bus)), m_path(std::move(path)), m_cookie(cookie)
 {
 }
@@ -92,7 +92,7 @@ std::string ScreenSaverInhibitor::name() const
     return "the screen saver's (org.freedesktop.ScreenSaver)";
 }
 
-std::unique_ptr<PortalIdleInhibitor> PortalIdleInhibitor::create(std::shared_ptr<SessionBus> bus)
+std::unique_ptr<PortalIdleInhibitor> PortalIdleInhibitor::create(std::shared_ptr<SdBusConnection> bus)
 {
     if (!bus || !bus->hasOwner(portalName)) {
         return nullptr;
@@ -120,7 +120,7 @@ std::unique_ptr<PortalIdleInhibitor> PortalIdleInhibitor::create(std::shared_ptr
     return inhibitor;
 }
 
-PortalIdleInhibitor::PortalIdleInhibitor(std::shared_ptr<SessionBus> bus, std::string request)
+PortalIdleInhibitor::PortalIdleInhibitor(std::shared_ptr<SdBusConnection> bus, std::string request)
     : m_bus(std::move(bus)), m_request(std::move(request))
 {
 }

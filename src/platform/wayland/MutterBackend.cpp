@@ -1,7 +1,7 @@
 #include "MutterBackend.h"
 
+#include "../linux/SdBusConnection.h"
 #include "../MonotonicTicks.h"
-#include "SessionBus.h"
 
 #include <systemd/sd-bus.h>
 
@@ -67,7 +67,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<MutterIdleClock> MutterIdleClock::create(std::shared_ptr<SessionBus> bus)
+std::unique_ptr<MutterIdleClock> MutterIdleClock::create(std::shared_ptr<SdBusConnection> bus)
 {
     if (!bus->hasOwner(idleService)) {
         return nullptr;
@@ -82,7 +82,7 @@ std::unique_ptr<MutterIdleClock> MutterIdleClock::create(std::shared_ptr<Session
     return clock;
 }
 
-MutterIdleClock::MutterIdleClock(std::shared_ptr<SessionBus> bus)
+MutterIdleClock::MutterIdleClock(std::shared_ptr<SdBusConnection> bus)
     : m_bus(std::move(bus)), m_lastReadingTick(monotonicTickCount())
 {
 }
@@ -121,7 +121,7 @@ std::string MutterIdleClock::source() const
     return "Mutter's idle monitor (org.gnome.Mutter.IdleMonitor)";
 }
 
-std::unique_ptr<MutterRemoteDesktopPointer> MutterRemoteDesktopPointer::create(std::shared_ptr<SessionBus> bus)
+std::unique_ptr<MutterRemoteDesktopPointer> MutterRemoteDesktopPointer::create(std::shared_ptr<SdBusConnection> bus)
 {
     if (!bus->hasOwner(remoteService)) {
         return nullptr;
@@ -133,7 +133,7 @@ std::unique_ptr<MutterRemoteDesktopPointer> MutterRemoteDesktopPointer::create(s
     return pointer;
 }
 
-MutterRemoteDesktopPointer::MutterRemoteDesktopPointer(std::shared_ptr<SessionBus> bus) : m_bus(std::move(bus)) {}
+MutterRemoteDesktopPointer::MutterRemoteDesktopPointer(std::shared_ptr<SdBusConnection> bus) : m_bus(std::move(bus)) {}
 
 MutterRemoteDesktopPointer::~MutterRemoteDesktopPointer()
 {

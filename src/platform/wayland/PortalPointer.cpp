@@ -1,7 +1,7 @@
 #include "PortalPointer.h"
 
+#include "../linux/SdBusConnection.h"
 #include "../Log.h"
-#include "SessionBus.h"
 
 #include <cerrno>
 #include <cstring>
@@ -122,7 +122,7 @@ void PortalPointerInjector::SlotRelease::operator()(sd_bus_slot* slot) const
     sd_bus_slot_unref(slot);
 }
 
-std::unique_ptr<PortalPointerInjector> PortalPointerInjector::create(std::shared_ptr<SessionBus> bus,
+std::unique_ptr<PortalPointerInjector> PortalPointerInjector::create(std::shared_ptr<SdBusConnection> bus,
                                                                      std::string tokenFile)
 {
     if (!bus || !bus->hasOwner(portalName)) {
@@ -152,7 +152,7 @@ std::unique_ptr<PortalPointerInjector> PortalPointerInjector::create(std::shared
     return pointer;
 }
 
-PortalPointerInjector::PortalPointerInjector(std::shared_ptr<SessionBus> bus, std::string tokenFile,
+PortalPointerInjector::PortalPointerInjector(std::shared_ptr<SdBusConnection> bus, std::string tokenFile,
                                              std::string portalOwner, unsigned version)
     : m_bus(std::move(bus)), m_tokenFile(std::move(tokenFile)), m_portalOwner(std::move(portalOwner)),
       m_version(version), m_restoreToken(readRestoreToken(m_tokenFile))

@@ -10,7 +10,7 @@ struct sd_bus_slot;
 
 namespace quivvo::platform {
 
-class SessionBus;
+class SdBusConnection;
 
 /**
  * Relative motion through the desktop portal's remote desktop (org.freedesktop.portal.RemoteDesktop), for a
@@ -20,7 +20,7 @@ class SessionBus;
 class PortalPointerInjector final : public PointerInjector {
 public:
     /** Asks the portal for a pointer session; null when there is no portal offering remote desktop. */
-    static std::unique_ptr<PortalPointerInjector> create(std::shared_ptr<SessionBus> bus, std::string tokenFile);
+    static std::unique_ptr<PortalPointerInjector> create(std::shared_ptr<SdBusConnection> bus, std::string tokenFile);
     ~PortalPointerInjector() override;
     /** Moves once the user has consented; before that, and after a refusal, does nothing. */
     void moveBy(int dx, int dy) override;
@@ -35,7 +35,7 @@ private:
     };
     using Slot = std::unique_ptr<sd_bus_slot, SlotRelease>;
 
-    PortalPointerInjector(std::shared_ptr<SessionBus> bus, std::string tokenFile, std::string portalOwner,
+    PortalPointerInjector(std::shared_ptr<SdBusConnection> bus, std::string tokenFile, std::string portalOwner,
                           unsigned version);
     /** Opens a session and asks for the pointer, from the first step; the answers arrive as signals. */
     void begin();
@@ -54,7 +54,7 @@ private:
     std::string nextToken();
     void saveRestoreToken(const std::string& token);
 
-    std::shared_ptr<SessionBus> m_bus;
+    std::shared_ptr<SdBusConnection> m_bus;
     std::string m_tokenFile;
     /** The unique name that answers for the portal: only its signals are believed. */
     std::string m_portalOwner;

@@ -2,12 +2,12 @@
 
 #include "../Platform.h"
 #include "../dummy/DummyBackend.h"
+#include "../linux/SdBusConnection.h"
 #include "FakeInput.h"
 #include "IdleInhibitors.h"
 #include "MutterBackend.h"
 #include "NotifyIdleClock.h"
 #include "PortalPointer.h"
-#include "SessionBus.h"
 #include "VirtualPointer.h"
 #include "WaylandConnection.h"
 
@@ -55,7 +55,7 @@ bool addWaylandServices(Platform& platform)
         return false;
     }
     platform.eventSources.push_back(connection);
-    auto bus = SessionBus::open();
+    auto bus = SdBusConnection::openUser();
 
     // The compositor's own idle time: Mutter keeps an exact one, the others only say "idle after T".
     std::unique_ptr<IdleClock> idleClock;

@@ -6,6 +6,7 @@
 #include "WinAutostartEntry.h"
 #include "WinIdleClock.h"
 #include "WinPointerInjector.h"
+#include "WinSessionWatch.h"
 
 #include <windows.h>
 
@@ -28,6 +29,10 @@ std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
         platform->pointer = std::make_unique<WinPointerInjector>();
         platform->backendName = "win32";
         platform->idleTimesKeptFresh = {"the system's"};
+        // Made here, on the GUI thread, whose event loop dispatches its window's messages.
+        if (auto watch = WinSessionWatch::create()) {
+            platform->sessionWatch = std::move(watch);
+        }
     } else {
         platform->idleClock = std::make_unique<DummyIdleClock>();
         platform->pointer = std::make_unique<DummyPointerInjector>();

@@ -28,4 +28,15 @@ void WinPointerInjector::moveTo(PointerPosition where)
     SetCursorPos(where.x, where.y);
 }
 
+std::optional<bool> WinPointerInjector::buttonHeld()
+{
+    // GetAsyncKeyState reads the physical buttons, so a left-handed user's swapped buttons change nothing here.
+    for (const int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1, VK_XBUTTON2}) {
+        if (GetAsyncKeyState(button) < 0) { // the high bit: down now
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace quivvo::platform

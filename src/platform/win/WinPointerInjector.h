@@ -13,6 +13,8 @@ public:
     void moveBy(int dx, int dy) override;
     std::optional<PointerPosition> position() override;
     void moveTo(PointerPosition where) override;
+    /** Any of the five buttons down, as GetAsyncKeyState reads the physical mouse. */
+    std::optional<bool> buttonHeld() override;
 };
 
 } // namespace quivvo::platform

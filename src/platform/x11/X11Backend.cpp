@@ -187,21 +187,43 @@ void X11PointerInjector::moveBy(int dx, int dy)
     XFlush(display);
 }
 
-std::optional<PointerPosition> X11PointerInjector::position()
-{
-    Display* display = m_connection->display();
-    Window root = 0;
-    Window child = 0;
+namespace {
+
+/** The core pointer as the server keeps it, asked about the default screen's root window. */
+struct PointerQuery {
+    bool onThisScreen = false;
     int rootX = 0;
     int rootY = 0;
+    unsigned int mask = 0; ///< modifier keys and buttons; filled in even when the pointer is on another screen
+};
+
+PointerQuery queryPointer(Display* display)
+{
+    PointerQuery query;
+    Window root = 0;
+    Window child = 0;
     int winX = 0;
     int winY = 0;
-    unsigned int mask = 0;
-    if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX, &winY, &mask) ==
-        False) {
+    query.onThisScreen = XQueryPointer(display, DefaultRootWindow(display), &root, &child, &query.rootX,
+                                       &query.rootY, &winX, &winY, &query.mask) != False;
+    return query;
+}
+
+} // namespace
+
+std::optional<PointerPosition> X11PointerInjector::position()
+{
+    const PointerQuery query = queryPointer(m_connection->display());
+    if (!query.onThisScreen) {
         return std::nullopt;
     }
-    return PointerPosition{rootX, rootY};
+    return PointerPosition{query.rootX, query.rootY};
+}
+
+std::optional<bool> X11PointerInjector::buttonHeld()
+{
+    const PointerQuery query = queryPointer(m_connection->display());
+    return (query.mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask)) != 0;
 }
 
 void X11PointerInjector::moveTo(PointerPosition where)

@@ -101,6 +101,8 @@ public:
     void moveBy(int dx, int dy) override;
     std::optional<PointerPosition> position() override;
     void moveTo(PointerPosition where) override;
+    /** The buttons' state as the server keeps it for the core pointer, whichever window holds a grab. */
+    std::optional<bool> buttonHeld() override;
 
 private:
     std::shared_ptr<X11Connection> m_connection;

@@ -82,6 +82,13 @@ private Q_SLOTS:
     void aPauseHoldsTheMovementsBackUntilItEnds_data();
     void aPauseHoldsTheMovementsBackUntilItEnds();
     void pauseFromTheMenuShowsInTheTray();
+    void aRuleHoldsTheMovementsBackUntilItEnds_data();
+    void aRuleHoldsTheMovementsBackUntilItEnds();
+    void newsThatChangesNothingKeepsTheRhythm();
+    void aPauseOnTopOfALockHandsBackToIt();
+    void aDueMovementWaitsForTheUsersHand_data();
+    void aDueMovementWaitsForTheUsersHand();
+    void aWaitingMovementHappensBeforeTheIdleTimeRunsOut();
     void settingsAppliedDuringTheWaitDoNotTurnTheWayBack();
     void desktopNoticeGrowsTheWindow();
     void aWindowNobodySeesTakesNoSamplesAndCatchesUp();
@@ -243,6 +250,7 @@ void TestMainWindow::movementSequence()
     QFETCH(int, out);
     Fixture f(settings);
     const int loaded = f.form->MouseMovePixels();
+    f.idleClock.idle = 60'000; // nobody at the mouse, which is when a movement is due
     f.form->tmrMoveMouseTimer();
     QCOMPARE(f.pointer.moves.size(), 2);
     QCOMPARE(f.pointer.moves[0].dx, out);
@@ -395,6 +403,164 @@ void TestMainWindow::pauseFromTheMenuShowsInTheTray()
     QVERIFY(!resume->isVisible());
     QVERIFY(f.form->RzTrayIcon1().systemIcon().toolTip().isEmpty());
     QCOMPARE(f.form->RzTrayIcon1().systemIcon().icon().cacheKey(), usual.cacheKey());
+}
+
+// 2026-07-04, the fixture's day, is a Saturday; its clock shows 09:41.
+void TestMainWindow::aRuleHoldsTheMovementsBackUntilItEnds_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("until");
+    QTest::newRow("locked, without a word in the file") << QByteArray() << "lock" << "paused: screen locked since %1"
+                                                        << "";
+    QTest::newRow("on battery") << QByteArray("PauseOnBattery=1\r\n") << "battery" << "paused: on battery" << "";
+    QTest::newRow("on battery below 20 %") << QByteArray("PauseOnBattery=1\r\nPauseOnBatteryBelow=20\r\n")
+                                           << "battery" << "paused: on battery at 12 %" << "";
+    QTest::newRow("before the working hours")
+        << QByteArray("WorkingHoursOnly=1\r\nWorkingDays=Sat,Sun\r\nWorkingFrom=10:00\r\nWorkingTo=14:00\r\n")
+        << "hours" << "paused: outside working hours until %1" << "10:00";
+}
+
+void TestMainWindow::aRuleHoldsTheMovementsBackUntilItEnds()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, rule);
+    QFETCH(QString, reason);
+    QFETCH(QString, until);
+    Fixture f("Minutes=5\r\n" + settings);
+    QSignalSpy announced(f.form.get(), &TquivvoForm::pausedChanged);
+    QAction* resume = f.form->findChild<QAction*>(QStringLiteral("mResume"));
+    QVERIFY(resume);
+    if (rule == QLatin1String("lock")) {
+        f.form->setSessionState(true, false, std::nullopt);
+        reason = reason.arg(QLocale().toString(f.now.time(), QLocale::ShortFormat));
+    } else if (rule == QLatin1String("battery")) {
+        f.form->setSessionState(false, true, 12);
+    } else {
+        reason =
+            reason.arg(QLocale().toString(QTime::fromString(until, QStringLiteral("HH:mm")), QLocale::ShortFormat));
+    }
+    QVERIFY(f.form->isPaused());
+    QVERIFY(!f.form->isPausedByUser());
+    QVERIFY(!f.form->tmrMoveMouse()->isActive());
+    QCOMPARE(f.form->nextNudgeInMs(), -1);
+    QCOMPARE(f.form->pauseReason(), reason);
+    QCOMPARE(f.form->RzTrayIcon1().systemIcon().toolTip(), QStringLiteral("quivvoPad: ") + reason);
+    // "Resume" lifts the user's own pause only: a rule is not the menu's to lift.
+    QVERIFY(!resume->isVisible());
+    f.form->resumeNudging();
+    QVERIFY(f.form->isPaused());
+    QCOMPARE(f.form->pausedUntil().has_value(), !until.isEmpty());
+    // Held back at once by news, announced once, so that an inhibitor lets go; the hours held from the start,
+    // before anyone could listen.
+    if (rule != QLatin1String("hours")) {
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.takeFirst().at(0).toBool(), true);
+    }
+    // The clock, the light and the stopwatch go on measuring the user.
+    QVERIFY(f.form->tmrIdle()->isActive());
+
+    if (rule == QLatin1String("lock")) {
+        f.form->setSessionState(false, false, std::nullopt);
+    } else if (rule == QLatin1String("battery")) {
+        f.form->setSessionState(false, false, 12);
+    } else {
+        // The hours begin while the wall clock runs on; the rule's own timer must notice.
+        f.now = QDateTime(f.now.date(), QTime(9, 59, 59, 900));
+        f.form->applyRules();
+        QVERIFY(f.form->isPaused());
+        f.now = QDateTime(f.now.date(), QTime(10, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.form->isPaused() && f.form->tmrMoveMouse()->isActive(), 5000);
+    }
+    QVERIFY(!f.form->isPaused());
+    QVERIFY(f.form->pauseReason().isEmpty());
+    QVERIFY(f.form->RzTrayIcon1().systemIcon().toolTip().isEmpty());
+    // The next movement one whole period after the rule let go.
+    QVERIFY(f.form->tmrMoveMouse()->isActive());
+    QVERIFY(f.form->nextNudgeInMs() > 5 * 60'000 - 1000);
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(announced.takeFirst().at(0).toBool(), false);
+}
+
+void TestMainWindow::newsThatChangesNothingKeepsTheRhythm()
+{
+    Fixture f("Minutes=1\r\n");
+    QSignalSpy announced(f.form.get(), &TquivvoForm::pausedChanged);
+    QTest::qWait(300);
+    // The battery's charge falls while the machine is on mains power, and the battery rule is off anyway.
+    f.form->setSessionState(false, false, 80);
+    f.form->setSessionState(false, true, 79);
+    f.form->applyRules();
+    QVERIFY(f.form->tmrMoveMouse()->isActive());
+    QVERIFY(f.form->nextNudgeInMs() <= 60'000 - 250);
+    QCOMPARE(announced.count(), 0);
+}
+
+void TestMainWindow::aPauseOnTopOfALockHandsBackToIt()
+{
+    Fixture f;
+    f.form->setSessionState(true, false, std::nullopt);
+    const QString locked = f.form->pauseReason();
+    QVERIFY(locked.startsWith(QStringLiteral("paused: screen locked since ")));
+    f.form->pauseUntilResumed();
+    QCOMPARE(f.form->pauseReason(), QStringLiteral("paused: until resumed"));
+    QCOMPARE(f.form->holdingRule().rule, HoldingRule::Pause);
+    QVERIFY(f.form->isPausedByUser());
+    f.form->resumeNudging();
+    QCOMPARE(f.form->pauseReason(), locked);
+    QVERIFY(!f.form->tmrMoveMouse()->isActive());
+    // The lock ends while a pause holds: the pause goes on.
+    f.form->pauseFor(30 * 60'000);
+    f.form->setSessionState(false, false, std::nullopt);
+    QVERIFY(f.form->isPaused());
+    QCOMPARE(f.form->holdingRule().rule, HoldingRule::Pause);
+    QVERIFY(!f.form->tmrMoveMouse()->isActive());
+}
+
+void TestMainWindow::aDueMovementWaitsForTheUsersHand_data()
+{
+    QTest::addColumn<std::optional<bool>>("held");
+    QTest::addColumn<int>("idleMs");
+    QTest::newRow("a button held") << std::optional<bool>(true) << 5000;
+    QTest::newRow("input a moment ago") << std::optional<bool>(false) << 120;
+    QTest::newRow("input a moment ago, buttons untold") << std::optional<bool>() << 120;
+}
+
+void TestMainWindow::aDueMovementWaitsForTheUsersHand()
+{
+    QFETCH(std::optional<bool>, held);
+    QFETCH(int, idleMs);
+    Fixture f("Minutes=1\r\n");
+    f.pointer.held = held;
+    f.idleClock.idle = static_cast<std::uint32_t>(idleMs);
+    f.form->tmrMoveMouseTimer();
+    QVERIFY(f.pointer.moves.isEmpty());
+    // Tried again a quarter of a second later, and again, while the hand stays.
+    QTest::qWait(700);
+    QVERIFY(f.pointer.moves.isEmpty());
+    QVERIFY(f.form->nextNudgeInMs() >= 0 && f.form->nextNudgeInMs() <= 250);
+    // The hand leaves the mouse: the movement comes at the next try.
+    f.pointer.held = false;
+    f.idleClock.idle = 2000;
+    QTRY_COMPARE_WITH_TIMEOUT(f.pointer.moves.size(), 2, 1000);
+    QVERIFY(f.form->nextNudgeInMs() > 1000);
+}
+
+void TestMainWindow::aWaitingMovementHappensBeforeTheIdleTimeRunsOut()
+{
+    // One minute without the user's input but for a button held down: the movement may wait only until the idle
+    // time is a period and a half second, and then goes ahead under the held button.
+    Fixture f("Minutes=1\r\n");
+    f.pointer.held = true;
+    f.idleClock.idle = 60'000 - 300;
+    QElapsedTimer waited;
+    waited.start();
+    f.form->tmrMoveMouseTimer();
+    QVERIFY(f.pointer.moves.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(f.pointer.moves.size(), 2, 5000);
+    // By then the idle time has grown by what was waited: still under the period and a second.
+    QVERIFY2(60'000 - 300 + waited.elapsed() - 100 < 61'000, qPrintable(QString::number(waited.elapsed())));
 }
 
 void TestMainWindow::desktopNoticeGrowsTheWindow()

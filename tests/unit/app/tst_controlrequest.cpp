@@ -70,6 +70,7 @@ ControlStatus pausedStatus(std::optional<QDateTime> until, const QString& reason
     status.paused = true;
     status.pausedUntil = until;
     status.reason = reason;
+    status.rule = QStringLiteral("pause");
     status.nextNudgeInMs = until ? 4'320'000 : -1;
     return status;
 }
@@ -120,6 +121,7 @@ private Q_SLOTS:
     void statusRoundTrip();
     void statusFieldsAndTypes();
     void activeStatusCarriesNoPause();
+    void statusOfAnOlderInstance();
     void statusRefused_data();
     void statusRefused();
     void statusLine_data();
@@ -673,18 +675,18 @@ void TestControlRequest::statusFieldsAndTypes()
     QCOMPARE(paused,
              QByteArray(R"({"backend":"x11","minutes":5,"nextNudgeInMs":4320000,"ownIdleMs":1500,)"
                         R"("pausedUntil":"2026-12-16T18:00:00+01:00","pixels":10,"reason":"paused: until 18:00",)"
-                        R"("state":"paused","version":"1.6.0.0"})"
+                        R"("rule":"pause","state":"paused","version":"1.6.0.0"})"
                         "\n"));
     const QByteArray active = statusJson(activeStatus());
     QCOMPARE(active, QByteArray(R"({"backend":"x11","minutes":5,"nextNudgeInMs":192000,"ownIdleMs":1500,)"
-                                R"("pausedUntil":null,"pixels":10,"reason":"","state":"active","version":"1.6.0.0"})"
+                                R"("pausedUntil":null,"pixels":10,"reason":"","rule":"","state":"active","version":"1.6.0.0"})"
                                 "\n"));
     const QJsonObject object = QJsonDocument::fromJson(active).object();
     QStringList keys = object.keys();
     keys.sort();
     QCOMPARE(keys, QStringList({"backend", "minutes", "nextNudgeInMs", "ownIdleMs", "pausedUntil", "pixels", "reason",
-                                "state", "version"}));
-    for (const char* name : {"backend", "reason", "state", "version"}) {
+                                "rule", "state", "version"}));
+    for (const char* name : {"backend", "reason", "rule", "state", "version"}) {
         QVERIFY2(object.value(QLatin1String(name)).isString(), name);
     }
     for (const char* name : {"minutes", "pixels", "nextNudgeInMs", "ownIdleMs"}) {
@@ -698,9 +700,23 @@ void TestControlRequest::activeStatusCarriesNoPause()
     ControlStatus status = activeStatus();
     status.pausedUntil = at("2026-12-16T18:00:00+01:00");
     status.reason = QStringLiteral("left over");
+    status.rule = QStringLiteral("screen-locked");
     const std::optional<ControlStatus> parsed = parseStatusJson(statusJson(status));
     QVERIFY(parsed.has_value());
     QCOMPARE(*parsed, activeStatus());
+}
+
+void TestControlRequest::statusOfAnOlderInstance()
+{
+    // An instance from before the rules names no rule: its status still reads, the rule empty.
+    QJsonObject object = QJsonDocument::fromJson(statusJson(pausedStatus(std::nullopt, "paused: until resumed"))).object();
+    object.remove(QLatin1String("rule"));
+    QString why;
+    const std::optional<ControlStatus> parsed =
+        parseStatusJson(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n', &why);
+    QVERIFY2(parsed.has_value(), qPrintable(why));
+    QVERIFY(parsed->rule.isEmpty());
+    QCOMPARE(parsed->reason, QStringLiteral("paused: until resumed"));
 }
 
 void TestControlRequest::statusRefused_data()
@@ -731,6 +747,9 @@ void TestControlRequest::statusRefused_data()
     QTest::newRow("active with an end") << statusWith("pausedUntil", "2026-12-16T18:00:00+01:00")
                                         << "active state with an end";
     QTest::newRow("active with a reason") << statusWith("reason", "paused") << "active state with an end or a reason";
+    QTest::newRow("active with a rule") << statusWith("rule", "on-battery") << "active state with an end or a reason";
+    QTest::newRow("rule a number") << statusWith("rule", 3) << "\"rule\"";
+    QTest::newRow("rule null") << statusWith("rule", QJsonValue(QJsonValue::Null)) << "\"rule\"";
     QTest::newRow("an array") << QByteArray("[]\n") << "not a JSON object";
     QTest::newRow("not JSON") << QByteArray("{state: active}\n") << "not JSON";
     QTest::newRow("cut short") << statusJson(activeStatus()).left(40) + '\n' << "not JSON";
@@ -778,6 +797,17 @@ void TestControlRequest::statusLine_data()
     QTest::newRow("paused until resumed") << pausedStatus(std::nullopt, "paused: until resumed")
                                           << "paused until resumed: nudging every 5 minutes by 10 pixels (backend "
                                              "x11)";
+    ControlStatus locked = pausedStatus(std::nullopt, "paused: screen locked since 12:04");
+    locked.rule = QStringLiteral("screen-locked");
+    QTest::newRow("a locked screen") << locked
+                                     << "paused: screen locked since 12:04: nudging every 5 minutes by 10 pixels "
+                                        "(backend x11)";
+    ControlStatus evening = pausedStatus(at("2026-12-17T08:00:00+01:00"), "paused: outside working hours until "
+                                                                            "Thu 08:00");
+    evening.rule = QStringLiteral("outside-working-hours");
+    QTest::newRow("outside working hours") << evening
+                                           << "paused: outside working hours until Thu 08:00 (in 15h12m): nudging "
+                                              "every 5 minutes by 10 pixels (backend x11)";
 }
 
 void TestControlRequest::statusLine()

@@ -44,6 +44,8 @@ private Q_SLOTS:
         QVERIFY(platform->appDataFolder);
         QVERIFY(platform->autostart);
         QVERIFY(platform->eventSources.empty());
+        // Nor does it reach the user's buses for the lock and power state.
+        QVERIFY(dynamic_cast<const quivvo::platform::SilentSessionWatch*>(platform->sessionWatch.get()) != nullptr);
         QVERIFY(platform->notice.empty());
         // A Wayland compositor keeps window positions and knows no double-click on a tray icon.
         QCOMPARE(platform->session.windowPositionsAreOurs, !onWayland);

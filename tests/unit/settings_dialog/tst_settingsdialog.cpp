@@ -384,12 +384,13 @@ void TestSettingsDialog::tabOrder()
     f.openShown();
     QCOMPARE(focusedControl(), QStringLiteral("tsAutoStart"));
     QStringList visited;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << focusedControl();
     }
+    // The link to the rules came later than the rest, and comes last.
     QCOMPARE(visited, QStringList({"tsMinimizeOnStartUp", "nbMinutes", "nbPixels", "cboStyles", "bClose",
-                                   "tsStealthMode", "tsAutoStart"}));
+                                   "tsStealthMode", "lblRules", "tsAutoStart"}));
 }
 
 void TestSettingsDialog::freshConfigurationStoresOnlyPixels()

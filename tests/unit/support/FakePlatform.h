@@ -47,6 +47,7 @@ public:
     int acceleration = 1; ///< relative movements are multiplied by this, as pointer acceleration would
     platform::PointerPosition at{400, 300};
     bool positionKnown = true; ///< false as on Wayland, which keeps the pointer's position from programs
+    std::optional<bool> held;  ///< whether a mouse button is held; nothing, as on Wayland, where nothing tells
     QList<Move> moves;
     QList<platform::PointerPosition> warps;
 
@@ -67,6 +68,7 @@ public:
         warps.append(where);
         at = where;
     }
+    std::optional<bool> buttonHeld() override { return held; }
 
 private:
     QElapsedTimer m_clock;

@@ -1,24 +1,33 @@
-#include "SessionBus.h"
+#include "SdBusConnection.h"
 
 #include <systemd/sd-bus.h>
 
 namespace quivvo::platform {
 
-std::shared_ptr<SessionBus> SessionBus::open()
+std::shared_ptr<SdBusConnection> SdBusConnection::openUser()
 {
     sd_bus* bus = nullptr;
     if (sd_bus_open_user(&bus) < 0) {
         return nullptr;
     }
-    return std::shared_ptr<SessionBus>(new SessionBus(bus));
+    return std::shared_ptr<SdBusConnection>(new SdBusConnection(bus));
 }
 
-SessionBus::~SessionBus()
+std::shared_ptr<SdBusConnection> SdBusConnection::openSystem()
+{
+    sd_bus* bus = nullptr;
+    if (sd_bus_open_system(&bus) < 0) {
+        return nullptr;
+    }
+    return std::shared_ptr<SdBusConnection>(new SdBusConnection(bus));
+}
+
+SdBusConnection::~SdBusConnection()
 {
     sd_bus_flush_close_unref(m_bus);
 }
 
-bool SessionBus::hasOwner(const char* name)
+bool SdBusConnection::hasOwner(const char* name)
 {
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
@@ -33,17 +42,17 @@ bool SessionBus::hasOwner(const char* name)
     return owned != 0;
 }
 
-bool SessionBus::isOpen() const
+bool SdBusConnection::isOpen() const
 {
     return sd_bus_is_open(m_bus) > 0;
 }
 
-int SessionBus::descriptor() const
+int SdBusConnection::descriptor() const
 {
     return sd_bus_get_fd(m_bus);
 }
 
-void SessionBus::dispatch()
+void SdBusConnection::dispatch()
 {
     while (sd_bus_process(m_bus, nullptr) > 0) {
     }

@@ -1,0 +1,378 @@
+// Whether a movement may happen, and which rule says no, without a window or a timer: a lock, the battery, working
+// hours (across midnight and both daylight-saving changes, in a zone the test names) and the user's pause on top.
+
+#include "activity/NudgeRules.h"
+
+#include <QLocale>
+#include <QTest>
+
+using namespace quivvo;
+
+Q_DECLARE_METATYPE(quivvo::HoldingRule)
+
+namespace {
+
+const QTimeZone berlin{QByteArrayLiteral("Europe/Berlin")};
+
+/** A moment of Berlin's local clock; for a reading the clock shows twice, @p second picks the later one. */
+QDateTime at(const char* text, bool second = false)
+{
+    const QDateTime first = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
+    const QDateTime asUtc(first.date(), first.time(), QTimeZone::utc());
+    // The candidates a reading can mean: with the offset of an hour before or an hour after a change.
+    QList<QDateTime> shown;
+    for (const int hours : {-1, 0, 1, 2, 3}) {
+        const QDateTime moment = asUtc.addSecs(-3600 * hours).toTimeZone(berlin);
+        if (moment.date() == first.date() && moment.time() == first.time() && !shown.contains(moment)) {
+            shown << moment;
+        }
+    }
+    std::sort(shown.begin(), shown.end());
+    if (shown.isEmpty()) {
+        qFatal("%s is not shown by Berlin's clock", text);
+    }
+    return second ? shown.last() : shown.first();
+}
+
+WorkingHours hours(const char* days, const char* from, const char* to)
+{
+    QString why;
+    const auto parsed = WorkingHours::parse(QString::fromLatin1(days), QString::fromLatin1(from),
+                                            QString::fromLatin1(to), &why);
+    if (!parsed) {
+        qFatal("working hours refused: %s", qPrintable(why));
+    }
+    return *parsed;
+}
+
+} // namespace
+
+class TestNudgeRules : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void verdicts_data();
+    void verdicts();
+    void aPauseOnTopOfARuleComesFirstAndHandsBack();
+    void eachRuleEnds();
+    void workingHours_data();
+    void workingHours();
+    void daylightSavingChanges_data();
+    void daylightSavingChanges();
+    void storedWorkingHours_data();
+    void storedWorkingHours();
+};
+
+void TestNudgeRules::initTestCase()
+{
+    QVERIFY2(berlin.isValid(), "the time zone database has no Europe/Berlin");
+    // Times in words as a 24-hour clock shows them.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+}
+
+// 2026-12-16 is a Wednesday.
+void TestNudgeRules::verdicts_data()
+{
+    QTest::addColumn<RuleSettings>("settings");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<bool>("onBattery");
+    QTest::addColumn<int>("percent"); // -1: nothing tells
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<HoldingRule>("rule");
+    QTest::addColumn<QString>("reason");
+
+    const RuleSettings defaults;
+    RuleSettings lockOff;
+    lockOff.pauseWhenLocked = false;
+    RuleSettings battery;
+    battery.pauseOnBattery = true;
+    RuleSettings batteryBelow20 = battery;
+    batteryBelow20.batteryBelowPercent = 20;
+    RuleSettings office;
+    office.workingHours = hours("Mon,Tue,Wed,Thu,Fri", "08:00", "18:00");
+    RuleSettings everything = office;
+    everything.pauseOnBattery = true;
+    const QDateTime wednesdayMorning = at("2026-12-16T10:00:00");
+    const QDateTime wednesdayNight = at("2026-12-16T21:30:00");
+
+    QTest::newRow("a file without the new keys: nothing holds") << defaults << false << false << -1
+                                                                 << wednesdayMorning << HoldingRule::None << "";
+    QTest::newRow("locked, by default") << defaults << true << false << -1 << wednesdayMorning
+                                        << HoldingRule::ScreenLocked << "paused: screen locked since 09:30";
+    QTest::newRow("locked, the lock rule off") << lockOff << true << false << -1 << wednesdayMorning
+                                               << HoldingRule::None << "";
+    QTest::newRow("locked during working hours") << office << true << false << -1 << wednesdayMorning
+                                                 << HoldingRule::ScreenLocked << "paused: screen locked since 09:30";
+    QTest::newRow("locked outside working hours: the lock is named")
+        << office << true << false << -1 << wednesdayNight << HoldingRule::ScreenLocked
+        << "paused: screen locked since 09:30";
+    QTest::newRow("on battery, the rule off") << defaults << false << true << 50 << wednesdayMorning
+                                              << HoldingRule::None << "";
+    QTest::newRow("on battery") << battery << false << true << 50 << wednesdayMorning << HoldingRule::OnBattery
+                                << "paused: on battery";
+    QTest::newRow("mains power back") << battery << false << false << 50 << wednesdayMorning << HoldingRule::None
+                                      << "";
+    QTest::newRow("on battery above the level") << batteryBelow20 << false << true << 35 << wednesdayMorning
+                                                << HoldingRule::None << "";
+    QTest::newRow("on battery below the level") << batteryBelow20 << false << true << 15 << wednesdayMorning
+                                                << HoldingRule::OnBattery << "paused: on battery at 15 %";
+    QTest::newRow("on battery, the charge untold") << batteryBelow20 << false << true << -1 << wednesdayMorning
+                                                   << HoldingRule::None << "";
+    QTest::newRow("mains power, the charge low") << batteryBelow20 << false << false << 5 << wednesdayMorning
+                                                 << HoldingRule::None << "";
+    QTest::newRow("inside working hours") << office << false << false << -1 << wednesdayMorning
+                                          << HoldingRule::None << "";
+    QTest::newRow("after working hours") << office << false << false << -1 << wednesdayNight
+                                         << HoldingRule::OutsideWorkingHours
+                                         << "paused: outside working hours until Thu 08:00";
+    QTest::newRow("before working hours") << office << false << false << -1 << at("2026-12-16T07:15:00")
+                                          << HoldingRule::OutsideWorkingHours
+                                          << "paused: outside working hours until 08:00";
+    QTest::newRow("Friday evening waits for Monday") << office << false << false << -1 << at("2026-12-18T18:00:00")
+                                                     << HoldingRule::OutsideWorkingHours
+                                                     << "paused: outside working hours until Mon 08:00";
+    QTest::newRow("on battery outside working hours: the battery is named")
+        << everything << false << true << 80 << wednesdayNight << HoldingRule::OnBattery << "paused: on battery";
+}
+
+void TestNudgeRules::verdicts()
+{
+    QFETCH(RuleSettings, settings);
+    QFETCH(bool, locked);
+    QFETCH(bool, onBattery);
+    QFETCH(int, percent);
+    QFETCH(QDateTime, now);
+    QFETCH(HoldingRule, rule);
+    QFETCH(QString, reason);
+
+    NudgeRules rules(berlin);
+    rules.setSettings(settings);
+    rules.setScreenLocked(locked, at("2026-12-16T09:30:00"));
+    rules.setPower(onBattery, percent < 0 ? std::nullopt : std::optional<int>(percent));
+    const RuleVerdict verdict = rules.verdict(Pause(), now);
+    QCOMPARE(verdict.rule, rule);
+    QCOMPARE(verdict.reason, reason);
+    QCOMPARE(verdict.holds(), rule != HoldingRule::None);
+}
+
+void TestNudgeRules::aPauseOnTopOfARuleComesFirstAndHandsBack()
+{
+    RuleSettings settings;
+    settings.workingHours = hours("Mon,Tue,Wed,Thu,Fri", "08:00", "18:00");
+    NudgeRules rules(berlin);
+    rules.setSettings(settings);
+    Pause pause;
+
+    // Outside the hours, the user pauses until 20:00 from the command line: the pause is named, with its end.
+    const QDateTime evening = at("2026-12-16T19:00:00");
+    pause.until(at("2026-12-16T20:00:00"), evening);
+    RuleVerdict verdict = rules.verdict(pause, evening);
+    QCOMPARE(verdict.rule, HoldingRule::Pause);
+    QCOMPARE(verdict.reason, QStringLiteral("paused: until 20:00"));
+    QCOMPARE(verdict.until, at("2026-12-16T20:00:00"));
+    QCOMPARE(rules.nextChange(pause, evening), std::optional<QDateTime>(at("2026-12-16T20:00:00")));
+
+    // The pause over, the working hours still hold, until the morning.
+    verdict = rules.verdict(pause, at("2026-12-16T20:00:00"));
+    QCOMPARE(verdict.rule, HoldingRule::OutsideWorkingHours);
+    QCOMPARE(verdict.until, at("2026-12-17T08:00:00"));
+
+    // A pause until resumed over a lock: lifting it hands back to the lock, and unlocking to nothing.
+    rules.setScreenLocked(true, at("2026-12-17T09:00:00"));
+    pause.untilLifted();
+    QCOMPARE(rules.verdict(pause, at("2026-12-17T09:05:00")).reason, QStringLiteral("paused: until resumed"));
+    pause.lift();
+    QCOMPARE(rules.verdict(pause, at("2026-12-17T09:05:00")).reason,
+             QStringLiteral("paused: screen locked since 09:00"));
+    rules.setScreenLocked(false, at("2026-12-17T09:10:00"));
+    QVERIFY(!rules.verdict(pause, at("2026-12-17T09:10:00")).holds());
+
+    // A pause that ends inside the working hours while nothing else holds: free from then on.
+    pause.until(at("2026-12-17T09:30:00"), at("2026-12-17T09:10:00"));
+    QCOMPARE(rules.verdict(pause, at("2026-12-17T09:20:00")).rule, HoldingRule::Pause);
+    QVERIFY(!rules.verdict(pause, at("2026-12-17T09:30:00")).holds());
+}
+
+void TestNudgeRules::eachRuleEnds()
+{
+    RuleSettings settings;
+    settings.pauseOnBattery = true;
+    settings.workingHours = hours("Wed", "08:00", "18:00");
+    NudgeRules rules(berlin);
+    rules.setSettings(settings);
+    const Pause none;
+    const QDateTime morning = at("2026-12-16T09:00:00");
+
+    // A lock and the battery end only with news from outside: no moment of the clock ends them.
+    rules.setScreenLocked(true, morning);
+    QCOMPARE(rules.verdict(none, morning).rule, HoldingRule::ScreenLocked);
+    QVERIFY(!rules.verdict(none, morning).until.isValid());
+    QCOMPARE(rules.verdict(none, morning).since, morning);
+    // Locked again later: the lock counts from its own beginning, not the first one's.
+    rules.setScreenLocked(false, at("2026-12-16T09:10:00"));
+    rules.setScreenLocked(true, at("2026-12-16T09:20:00"));
+    QCOMPARE(rules.verdict(none, at("2026-12-16T09:30:00")).since, at("2026-12-16T09:20:00"));
+    rules.setScreenLocked(false, at("2026-12-16T09:40:00"));
+    rules.setPower(true, 90);
+    QCOMPARE(rules.verdict(none, morning).rule, HoldingRule::OnBattery);
+    rules.setPower(false, 90);
+    QVERIFY(!rules.verdict(none, morning).holds());
+
+    // Inside the hours the next change is their end; outside, their next beginning a week on.
+    QCOMPARE(rules.nextChange(none, morning), std::optional<QDateTime>(at("2026-12-16T18:00:00")));
+    const RuleVerdict evening = rules.verdict(none, at("2026-12-16T18:00:00"));
+    QCOMPARE(evening.rule, HoldingRule::OutsideWorkingHours);
+    QCOMPARE(evening.until, at("2026-12-23T08:00:00"));
+    QCOMPARE(rules.nextChange(none, at("2026-12-16T18:00:00")),
+             std::optional<QDateTime>(at("2026-12-23T08:00:00")));
+    QVERIFY(!rules.verdict(none, at("2026-12-23T08:00:00")).holds());
+
+    // Without working hours and without a pause, only news can change anything.
+    rules.setSettings(RuleSettings{});
+    QCOMPARE(rules.nextChange(none, morning), std::optional<QDateTime>());
+}
+
+void TestNudgeRules::workingHours_data()
+{
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<bool>("inside");
+    QTest::addColumn<QDateTime>("boundary");
+
+    // Nights from Monday to Friday: Friday's night runs into Saturday, Sunday's is not one.
+    const char* nights[] = {"Mon,Tue,Wed,Thu,Fri", "22:00", "06:00"};
+    const auto night = [&nights](const char* name, const char* now, bool inside, const char* boundary) {
+        QTest::newRow(name) << QString::fromLatin1(nights[0]) << QString::fromLatin1(nights[1])
+                            << QString::fromLatin1(nights[2]) << at(now) << inside << at(boundary);
+    };
+    night("night: Monday 23:00", "2026-12-14T23:00:00", true, "2026-12-15T06:00:00");
+    night("night: Tuesday 05:59", "2026-12-15T05:59:00", true, "2026-12-15T06:00:00");
+    night("night: Tuesday 06:00", "2026-12-15T06:00:00", false, "2026-12-15T22:00:00");
+    night("night: Tuesday 22:00", "2026-12-15T22:00:00", true, "2026-12-16T06:00:00");
+    night("night: Saturday 02:00, Friday's night", "2026-12-19T02:00:00", true, "2026-12-19T06:00:00");
+    night("night: Saturday 23:00", "2026-12-19T23:00:00", false, "2026-12-21T22:00:00");
+    night("night: Monday 03:00, Sunday's night not chosen", "2026-12-21T03:00:00", false, "2026-12-21T22:00:00");
+    QTest::newRow("to midnight") << "Wed" << "20:00" << "00:00" << at("2026-12-16T23:59:00") << true
+                                 << at("2026-12-17T00:00:00");
+    QTest::newRow("from midnight") << "Thu" << "00:00" << "06:00" << at("2026-12-16T23:59:00") << false
+                                   << at("2026-12-17T00:00:00");
+    QTest::newRow("every day, one minute short of always")
+        << "mon,TUE, wed ,Thu,Fri,Sat,Sun" << "0:00" << "23:59" << at("2026-12-16T23:59:30") << false
+        << at("2026-12-17T00:00:00");
+}
+
+void TestNudgeRules::workingHours()
+{
+    QFETCH(QString, days);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QDateTime, now);
+    QFETCH(bool, inside);
+    QFETCH(QDateTime, boundary);
+
+    const auto parsed = WorkingHours::parse(days, from, to);
+    QVERIFY(parsed);
+    const NudgeRules rules(berlin);
+    QDateTime found;
+    QCOMPARE(rules.insideWorkingHours(*parsed, now, &found), inside);
+    QCOMPARE(found, boundary);
+}
+
+// In Berlin the clock goes from 02:00 to 03:00 on 2026-03-29 and from 03:00 back to 02:00 on 2026-10-25.
+void TestNudgeRules::daylightSavingChanges_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<bool>("inside");
+    QTest::addColumn<QDateTime>("boundary");
+
+    // Spring: a beginning the clock jumps over begins where the jump lands, that day and not the next.
+    QTest::newRow("spring: begins in the gap") << "02:30" << "06:00" << at("2026-03-29T01:59:00") << false
+                                               << at("2026-03-29T03:00:00");
+    QTest::newRow("spring: inside once the clock lands") << "02:30" << "06:00" << at("2026-03-29T03:00:00") << true
+                                                         << at("2026-03-29T06:00:00");
+    QTest::newRow("spring: ends in the gap") << "22:00" << "02:30" << at("2026-03-29T01:59:00") << true
+                                             << at("2026-03-29T03:00:00");
+    QTest::newRow("spring: a night across the change") << "22:00" << "06:00" << at("2026-03-29T03:30:00") << true
+                                                       << at("2026-03-29T06:00:00");
+    QTest::newRow("spring: the day after keeps its hours") << "08:00" << "18:00" << at("2026-03-30T07:59:00")
+                                                           << false << at("2026-03-30T08:00:00");
+    // Autumn: the hour the clock shows twice belongs to a range once.
+    QTest::newRow("autumn: ends the first time round") << "01:00" << "02:30" << at("2026-10-25T02:29:00") << true
+                                                       << at("2026-10-25T02:30:00");
+    QTest::newRow("autumn: not again the second time") << "01:00" << "02:30" << at("2026-10-25T02:15:00", true)
+                                                       << false << at("2026-10-26T01:00:00");
+    QTest::newRow("autumn: begins the first time round") << "02:30" << "06:00" << at("2026-10-25T02:45:00") << true
+                                                         << at("2026-10-25T06:00:00");
+    QTest::newRow("autumn: still inside the second time") << "02:30" << "06:00" << at("2026-10-25T02:15:00", true)
+                                                          << true << at("2026-10-25T06:00:00");
+    QTest::newRow("autumn: a night across the change") << "22:00" << "06:00" << at("2026-10-25T02:15:00", true)
+                                                       << true << at("2026-10-25T06:00:00");
+    QTest::newRow("autumn: the day after keeps its hours") << "08:00" << "18:00" << at("2026-10-26T18:00:00")
+                                                           << false << at("2026-10-27T08:00:00");
+}
+
+void TestNudgeRules::daylightSavingChanges()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QDateTime, now);
+    QFETCH(bool, inside);
+    QFETCH(QDateTime, boundary);
+
+    const auto parsed = WorkingHours::parse(QStringLiteral("Mon,Tue,Wed,Thu,Fri,Sat,Sun"), from, to);
+    QVERIFY(parsed);
+    const NudgeRules rules(berlin);
+    QDateTime found;
+    QCOMPARE(rules.insideWorkingHours(*parsed, now, &found), inside);
+    QCOMPARE(found, boundary);
+    QCOMPARE(found.toMSecsSinceEpoch(), boundary.toMSecsSinceEpoch());
+}
+
+void TestNudgeRules::storedWorkingHours_data()
+{
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("why"); // empty: read
+
+    QTest::newRow("the defaults") << "Mon,Tue,Wed,Thu,Fri" << "08:00" << "18:00" << "";
+    QTest::newRow("one-digit hour") << "Sat" << "7:30" << "9:05" << "";
+    QTest::newRow("from equals to") << "Mon" << "08:00" << "8:00"
+                                    << "the working hours begin and end at the same time (08:00)";
+    QTest::newRow("no day") << "" << "08:00" << "18:00" << "no working day is chosen";
+    QTest::newRow("a day misspelt") << "Mon,Tues" << "08:00" << "18:00"
+                                    << "\"Tues\" is not a day of the week (Mon, Tue, Wed, Thu, Fri, Sat, Sun)";
+    QTest::newRow("hour 24") << "Mon" << "24:00" << "18:00"
+                             << "\"24:00\" is not a time of day (HH:MM, 00:00 to 23:59)";
+    QTest::newRow("seconds") << "Mon" << "08:00" << "18:00:00"
+                             << "\"18:00:00\" is not a time of day (HH:MM, 00:00 to 23:59)";
+    QTest::newRow("words") << "Mon" << "eight" << "18:00" << "\"eight\" is not a time of day (HH:MM, 00:00 to 23:59)";
+}
+
+void TestNudgeRules::storedWorkingHours()
+{
+    QFETCH(QString, days);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, why);
+
+    QString reason;
+    const auto parsed = WorkingHours::parse(days, from, to, &reason);
+    QCOMPARE(parsed.has_value(), why.isEmpty());
+    QCOMPARE(reason, why);
+    if (parsed) {
+        // Written back the way it is stored, it reads the same.
+        const auto again = WorkingHours::parse(WorkingHours::formatDays(parsed->days),
+                                               WorkingHours::formatTime(parsed->from),
+                                               WorkingHours::formatTime(parsed->to));
+        QVERIFY(again);
+        QCOMPARE(*again, *parsed);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestNudgeRules)
+#include "tst_nudgerules.moc"
