@@ -149,6 +149,49 @@ class App:
                 return w
         return None
 
+    def click_tray_icon(self, *click):
+        """Clicks the notification-area icon as a user does, on the icon where it is now, and returns the icon.
+        The tray host lays its icons out anew whenever one comes or goes and moves its bar to fit them: the pointer
+        is put on the icon until the server reports it there, on an icon that stayed where it was meanwhile, and
+        only then is the button pressed. click: xdotool click's arguments."""
+        icon = wait_until(self.tray_icon, 15, what="the tray icon")
+
+        def pointer_on_icon():
+            before = self.geometry(icon)
+            run("xdotool", "mousemove", "--window", str(icon), "8", "8")
+            time.sleep(0.2)
+            x, y = pointer()
+            after = self.geometry(icon)
+            return before is not None and after == before and \
+                after[0] <= x < after[0] + after[2] and after[1] <= y < after[1] + after[3]
+        try:
+            wait_until(pointer_on_icon, 10, interval=0.2, what="the pointer on the tray icon")
+        except AssertionError as error:
+            raise AssertionError(f"{error}\n{self.describe(icon)}") from None
+        run("xdotool", "click", *click)
+        return icon
+
+    def open_tray_menu(self):
+        """Right-clicks the tray icon and returns the menu it opens."""
+        icon = self.click_tray_icon("3")
+        try:
+            return wait_until(self.popup_menu, 10, what="the tray menu")
+        except AssertionError as error:
+            raise AssertionError(f"{error}\n{self.describe(icon)}") from None
+
+    def describe(self, icon):
+        """Where the pointer is and over what, and our visible windows: for a failure's message."""
+        lines = ["pointer: " + " ".join(run("xdotool", "getmouselocation", "--shell", check=False).split())]
+        under = run("xdotool", "getmouselocation", check=False).rpartition("window:")[2].strip()
+        if under:
+            lines.append(f"window under the pointer: {under} "
+                         f"{run('xdotool', 'getwindowname', under, check=False)!r}")
+        lines.append(f"tray icon {icon}: {self.geometry(icon)}, viewable {self.is_viewable(icon)}")
+        for window in self.windows():
+            lines.append(f"our visible window {window}: {self.geometry(window)} "
+                         f"{run('xdotool', 'getwindowname', str(window), check=False)!r}")
+        return "\n".join(lines)
+
     def is_viewable(self, window):
         out = run("xwininfo", "-id", str(window), check=False)
         return "IsViewable" in out
@@ -222,6 +265,21 @@ class QuivvoTestCase(unittest.TestCase):
         for app in self.apps:
             app.stop()
         self.profile.remove()
+
+    def run(self, result=None):
+        """Runs the test; when it fails, what the programs it started wrote to standard error follows the failure
+        in the log."""
+        if result is None:
+            return super().run(result)
+        failed_before = len(result.failures) + len(result.errors)
+        outcome = super().run(result)
+        if len(result.failures) + len(result.errors) > failed_before:
+            for app in getattr(self, "apps", []):
+                stderr = getattr(app, "stderr", None)
+                if stderr:
+                    sys.stderr.write(f"--- standard error of quivvoPad (pid {app.process.pid}) in {self.id()}:\n"
+                                     f"{stderr.rstrip()}\n---\n")
+        return outcome
 
     def start(self, **env):
         app = App(self.profile, **env)

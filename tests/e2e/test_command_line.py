@@ -96,10 +96,7 @@ class WithAnInstance(CommandLineTestCase):
         self.assertTrue(self.coloured(self.tray_picture(app)), "the usual icon is in colour")
 
         # Paused from the tray's menu: "Pause" is the last item, "Until resumed" the last of its own.
-        icon = app.tray_icon()
-        run("xdotool", "mousemove", "--window", str(icon), "8", "8")
-        run("xdotool", "click", "3")
-        wait_until(app.popup_menu, 10, what="the tray menu")
+        app.open_tray_menu()
         run("xdotool", "key", "--delay", "150", "Up", "Right", "Up", "Return")
         wait_until(lambda: self.status()["state"] == "paused", 10, what="the pause from the menu")
         state = self.status()

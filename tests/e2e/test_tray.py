@@ -12,23 +12,17 @@ TRAY_HOST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
 
 
 
-def double_click(window):
-    run("xdotool", "mousemove", "--window", str(window), "10", "10")
-    time.sleep(0.2)
-    run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
-
-
 class NotificationArea(QuivvoTestCase):
     def test_minimize_adds_the_icon_and_double_click_restores(self):
         app = self.start()
         window = app.main_window()
         self.assertIsNone(app.tray_icon())
         run("xdotool", "windowminimize", "--sync", str(window))
-        icon = wait_until(app.tray_icon, 10, what="the tray icon")
+        wait_until(app.tray_icon, 10, what="the tray icon")
         self.assertFalse(app.is_viewable(window))
         self.assertIn("FormLocation", self.profile.read_ini())  # saved on minimize
 
-        double_click(icon)
+        app.click_tray_icon("--repeat", "2", "--delay", "80", "1")
         wait_until(lambda: app.is_viewable(window), 10, what="the window restored")
         wait_until(lambda: app.tray_icon() is None, 10, what="the icon removed")
         app.close_window(window)
@@ -41,10 +35,7 @@ class NotificationArea(QuivvoTestCase):
         # Only the icon is left: the main window is withdrawn, not merely minimized.
         wait_until(lambda: app.windows() == [icon], 10, what="the main window hidden")
 
-        run("xdotool", "mousemove", "--window", str(icon), "10", "10")
-        time.sleep(0.2)
-        run("xdotool", "click", "3")
-        menu = wait_until(app.popup_menu, 10, what="the tray menu")
+        menu = app.open_tray_menu()
         self.assertTrue(app.is_viewable(menu))
         run("xdotool", "key", "q")  # the access key of "&Quit"
         self.assertEqual(app.wait(), 0)
@@ -54,9 +45,7 @@ class NotificationArea(QuivvoTestCase):
         window = app.main_window()
         run("xdotool", "windowminimize", "--sync", str(window))
         icon = wait_until(app.tray_icon, 10, what="the tray icon")
-        run("xdotool", "mousemove", "--window", str(icon), "10", "10")
-        time.sleep(0.2)
-        run("xdotool", "click", "1")
+        self.assertEqual(app.click_tray_icon("1"), icon)
         time.sleep(1.0)
         self.assertFalse(app.is_viewable(window))
         self.assertEqual(app.tray_icon(), icon)
@@ -89,8 +78,7 @@ class Menu(QuivvoTestCase):
         app = self.start()
         window = app.main_window()
         run("xdotool", "windowminimize", "--sync", str(window))
-        icon = wait_until(app.tray_icon, 10, what="the tray icon")
-        double_click(icon)
+        app.click_tray_icon("--repeat", "2", "--delay", "80", "1")
         wait_until(lambda: app.is_viewable(window), 10, what="the window restored")
         time.sleep(0.3)
         saved = app.geometry(window)[:2]
