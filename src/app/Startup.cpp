@@ -216,11 +216,17 @@ int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequ
         return reply;
     });
     const auto stopServing = qScopeGuard([&instance] { instance.setRequestHandler(nullptr); });
-    // Ending before the client has read its answer would take the answer with it.
+    // Ending before the client has read its answer would take the answer with it. The program then ends as at
+    // log-out, which also reaches the splash screen's loop when the quit comes while it shows.
     QObject::connect(&instance, &SingleInstance::conversationEnded, &mainWindow,
-                     [&mainWindow](ControlRequest::Kind kind) {
+                     [&endRequest](ControlRequest::Kind kind) {
                          if (kind == ControlRequest::Kind::Quit) {
-                             runHandler([&mainWindow] { mainWindow.mQuitClick(); });
+                             endRequest.requested = true;
+                             runHandler([&endRequest] {
+                                 if (endRequest.act) {
+                                     endRequest.act();
+                                 }
+                             });
                          }
                      });
     // Where the session is kept awake by an inhibitor rather than by movement, a pause lets it go, and the end of

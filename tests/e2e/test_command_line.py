@@ -209,6 +209,17 @@ class WithAnInstance(CommandLineTestCase):
         self.assertEqual(self.profile.read_ini().get("FormLocation", "Saved"), "1")
         self.assertEqual(self.cli("--status").returncode, 2)
 
+    def test_quit_during_the_splash_screen_ends_the_instance(self):
+        # The splash runs a loop of its own before the program's main one: a quit heard there must not be lost.
+        self.profile.write_ini("[Settings]\nStealthMode=0\n")
+        app = self.start()
+        splash = app.window_named("Splash Screen")
+        wait_until(lambda: os.path.exists(self.socket_path()), 15, what="the instance's socket")
+        self.assertTrue(app.is_viewable(splash), "the splash screen went before the test could ask")
+        self.assertEqual(self.cli("--quit").returncode, 0)
+        self.assertEqual(app.wait(10), 0)
+        self.assertEqual(self.profile.read_ini()["FormLocation"]["Saved"], "1")
+
 
 if __name__ == "__main__":
     unittest.main()
