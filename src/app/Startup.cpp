@@ -47,6 +47,7 @@ void say(platform::ConsoleStream stream, const QString& text)
 constexpr int exitDone = 0;
 constexpr int exitPausedOrRefused = 1;
 constexpr int exitNoInstance = 2;
+constexpr int exitNoAnswer = 3;
 constexpr int exitUsage = 64; // EX_USAGE
 
 // A command for the instance that runs in this session: sent over its socket, the answer printed. Never starts a
@@ -58,22 +59,37 @@ int sendCommand(int argc, char** argv, const CommandLine& command)
     if (command.pauseUntilClock) {
         request.until = nextOccurrence(*command.pauseUntilClock, QDateTime::currentDateTime());
     }
-    SingleInstance instance(SingleInstance::socketNameForThisSession());
+    QString noPlace;
+    const auto place = SingleInstance::placeForThisSession(noPlace);
+    if (!place) {
+        say(platform::ConsoleStream::Error,
+            QStringLiteral("quivvoPad: no quivvoPad of yours can be reached: %1\n").arg(noPlace));
+        return exitNoInstance;
+    }
+    SingleInstance instance(place);
     QByteArray line;
     switch (instance.ask(encodeRequest(request), line)) {
     case SingleInstance::Delivery::NoInstance:
         say(platform::ConsoleStream::Error, QStringLiteral("quivvoPad: no quivvoPad runs in this session\n"));
         return exitNoInstance;
-    case SingleInstance::Delivery::NoAnswer:
-        say(platform::ConsoleStream::Error, QStringLiteral("quivvoPad: the quivvoPad of this session did not answer\n"));
+    case SingleInstance::Delivery::OtherUsers:
+        say(platform::ConsoleStream::Error,
+            QStringLiteral("quivvoPad: no quivvoPad of yours runs in this session (%1 is served by another user; "
+                           "nothing was sent)\n")
+                .arg(place->socketName));
         return exitNoInstance;
+    case SingleInstance::Delivery::NoAnswer:
+        say(platform::ConsoleStream::Error,
+            QStringLiteral("quivvoPad: the quivvoPad of this session did not answer\n"));
+        return exitNoAnswer;
     case SingleInstance::Delivery::Answered:
         break;
     }
     QString why;
     const auto reply = parseReply(line + '\n', &why);
     if (!reply) {
-        say(platform::ConsoleStream::Error, QStringLiteral("quivvoPad: an answer this version cannot read: %1\n").arg(why));
+        say(platform::ConsoleStream::Error,
+            QStringLiteral("quivvoPad: an answer this version cannot read: %1\n").arg(why));
         return exitPausedOrRefused;
     }
     switch (reply->kind) {
@@ -210,11 +226,12 @@ int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequ
             }
         });
     });
-    instance.setRequestHandler([&mainWindow, &dataModule, backend = services->backendName](const ControlRequest& request) {
-        ControlReply reply;
-        runHandler([&] { reply = answerRequest(request, mainWindow, dataModule, backend); });
-        return reply;
-    });
+    instance.setRequestHandler(
+        [&mainWindow, &dataModule, backend = services->backendName](const ControlRequest& request) {
+            ControlReply reply;
+            runHandler([&] { reply = answerRequest(request, mainWindow, dataModule, backend); });
+            return reply;
+        });
     const auto stopServing = qScopeGuard([&instance] { instance.setRequestHandler(nullptr); });
     // Ending before the client has read its answer would take the answer with it. The program then ends as at
     // log-out, which also reaches the splash screen's loop when the quit comes while it shows.
@@ -356,18 +373,25 @@ int runQuivvoPad(int argc, char** argv, const StartupOptions& options)
 
     // Already running for this user on this display: that instance shows its window, and this start ends before
     // it reads or writes a single setting.
-    SingleInstance instance(SingleInstance::socketNameForThisSession());
-    if (instance.handOver()) {
+    QString noPlace;
+    const auto place = SingleInstance::placeForThisSession(noPlace);
+    if (!place) {
+        qCCritical(lcApp).noquote() << "no private folder for the command channel:" << noPlace
+                                    << "- running without it: later starts and commands will not find this one";
+    }
+    SingleInstance instance(place);
+    // A log-out or Ctrl+C while waiting for a running instance that does not answer ends this start.
+    const auto told = [&termination, &endRequest] {
+        if (termination) {
+            termination->dispatch();
+        }
+        return endRequest.requested;
+    };
+    if (instance.claimOrHandOver(told) == SingleInstance::Claim::HandedOver || told()) {
         return 0;
     }
-    if (termination) {
-        termination->dispatch();
-        if (endRequest.requested) {
-            return 0;
-        }
-    }
     QString notListening;
-    if (!instance.listen(notListening)) {
+    if (place && !instance.listen(notListening)) {
         qCWarning(lcApp).noquote() << "a later start will not find this one (" + notListening + ")";
     }
 

@@ -66,7 +66,13 @@ public:
      * when accepting failed, then with the reason in @p error (empty when none waited).
      */
     virtual int acceptOne(std::string& error) = 0;
+
+    /** Closes a descriptor acceptOne() gave that is not to be served after all. */
+    virtual void discard(int descriptor) = 0;
 };
+
+/** Whether listenOnChannel() serves here; where it does not (Windows), the toolkit's named pipe does. */
+bool channelHasOwnListener();
 
 /**
  * Listens at @p path, first removing what lies there (the caller holds the instance lock, so nothing it finds
