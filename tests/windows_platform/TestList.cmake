@@ -2,6 +2,7 @@
 # Linux build that runs them under Wine read this list.
 set(QUIVVO_WIN_TESTS
     tst_autostart
+    tst_controlchannel
     tst_idleclock
     tst_osdescription
     tst_platform
