@@ -354,6 +354,11 @@ PeerCheck checkPeer(std::intptr_t handle, bool weAreServer, std::string& peer)
     return win::checkPeerAgainst(reinterpret_cast<HANDLE>(handle), weAreServer, win::currentIdentity(), peer);
 }
 
+bool channelHasOwnListener()
+{
+    return false;
+}
+
 std::unique_ptr<ChannelListener> listenOnChannel(const std::string& /*path*/, std::string& whyNot)
 {
     whyNot = "the toolkit's named pipe serves here";
