@@ -56,7 +56,7 @@ class SingleInstance(QuivvoTestCase):
         self.profile.write_ini("[Settings]\nStealthMode=1\n\n")
         crashed = self.start()
         crashed.main_window()
-        sockets = [name for name in os.listdir(self.profile.runtime) if name.startswith("quivvoPad")]
+        sockets = [name for name in os.listdir(self.profile.runtime) if name.endswith(".socket")]
         self.assertEqual(len(sockets), 1, os.listdir(self.profile.runtime))
         crashed.process.send_signal(signal.SIGKILL)
         crashed.process.wait()
