@@ -240,11 +240,16 @@ void SingleInstance::acceptWaiting()
         const int descriptor = m_listener->acceptOne(error);
         if (descriptor < 0) {
             if (!error.empty()) {
-                // The connection waits in the backlog; the socket listens on. Until the next try the notifier
-                // rests, or it would wake the loop again at once for the same connection.
+                // The connection waits in the backlog; the socket listens on.
                 logOnce(QStringLiteral("accept"),
                         QStringLiteral("could not take a connection on the command channel (") + fromStd(error) +
                             QStringLiteral("); still listening"));
+                // Short of descriptors, the oldest conversation makes room, as a new one beyond the limit would.
+                if (letOldestGo()) {
+                    continue;
+                }
+                // Nothing of ours to give up: until the next try the notifier rests, or it would wake the loop
+                // again at once for the same connection.
                 m_notifier->setEnabled(false);
                 QTimer::singleShot(acceptRetryMs, this, [this] {
                     if (m_notifier) {
@@ -278,16 +283,26 @@ void SingleInstance::admit(QLocalSocket* client)
     // Too many at once: the oldest goes, so that a flood of silent connections cannot keep a real request out.
     m_conversations.erase(std::remove(m_conversations.begin(), m_conversations.end(), nullptr), m_conversations.end());
     while (int(m_conversations.size()) >= maxConversations) {
-        if (QLocalSocket* oldest = m_conversations.front()) {
-            logOnce(QStringLiteral("busy"), QStringLiteral("more than %1 connections at once on the command channel; "
-                                                           "letting the oldest go")
-                                                .arg(maxConversations));
-            oldest->abort();
-        }
-        m_conversations.pop_front();
+        logOnce(QStringLiteral("busy"),
+                QStringLiteral("more than %1 connections at once on the command channel; letting the oldest go")
+                    .arg(maxConversations));
+        letOldestGo();
     }
     m_conversations.emplace_back(client);
     serve(client);
+}
+
+bool SingleInstance::letOldestGo()
+{
+    while (!m_conversations.empty()) {
+        const QPointer<QLocalSocket> oldest = m_conversations.front();
+        m_conversations.pop_front();
+        if (oldest) {
+            oldest->abort(); // closes its descriptor now; the conversation ends through its disconnected signal
+            return true;
+        }
+    }
+    return false;
 }
 
 void SingleInstance::logOnce(const QString& key, const QString& message)

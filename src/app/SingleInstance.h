@@ -92,6 +92,8 @@ private:
     void acceptWaiting();
     void admit(QLocalSocket* client);
     void serve(QLocalSocket* client);
+    /** Ends the oldest open conversation; false when none is open. */
+    bool letOldestGo();
     /** Logs @p message once per @p key for the life of the instance, so a flood writes one line. */
     void logOnce(const QString& key, const QString& message);
 

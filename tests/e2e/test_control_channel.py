@@ -217,36 +217,43 @@ class ControlChannel(QuivvoTestCase):
         self.assertEqual(third.wait(60), 0, third.stderr)
 
     def test_a_flood_of_connections_leaves_the_channel_answering(self):
-        # The instance under the usual limit of open files; the flood comes from a process allowed more.
-        app = App1024(self)
-        app.main_window()
-        socket_path = next(os.path.join(self.profile.runtime, name) for name in os.listdir(self.profile.runtime)
-                           if name.endswith(".socket"))
+        # The instance under the usual limit of open files, and under one so tight that accepting itself fails;
+        # the flood comes from a process allowed more.
         soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
         resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, 4096), max(hard, 4096)))
         self.addCleanup(resource.setrlimit, resource.RLIMIT_NOFILE, (soft, hard))
-        flood = []
-        self.addCleanup(lambda: [s.close() for s in flood])
-        for _ in range(1100):
-            s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-            s.setblocking(False)
-            try:
-                s.connect(socket_path)
-            except BlockingIOError:
-                pass  # the backlog is full: this one waits to be connected
-            flood.append(s)
-        # While the 1,100 are open: the user's own command is answered, and a new start hands over.
-        code, out, err = command(self.profile, "--status")
-        self.assertEqual(code, 0, (out, err))
-        second = self.start()
-        self.assertEqual(second.wait(30), 0, second.stderr)
-        for s in flood:
-            s.close()
-        flood.clear()
-        self.assertTrue(os.path.exists(socket_path), "the socket file went")
-        code, out, err = command(self.profile, "--status")
-        self.assertEqual(code, 0, (out, err))
-        self.assertIsNone(app.process.poll())
+        for limit in (1024, 24):
+            with self.subTest(open_files=limit):
+                app = start_with_open_files(self, limit)
+                app.main_window()
+                socket_path = next(os.path.join(self.profile.runtime, name)
+                                   for name in os.listdir(self.profile.runtime) if name.endswith(".socket"))
+                flood = []
+                try:
+                    for _ in range(1100):
+                        s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                        s.setblocking(False)
+                        flood.append(s)
+                        try:
+                            s.connect(socket_path)
+                        except BlockingIOError:
+                            pass  # the backlog is full: this one waits to be connected
+                    # While the 1,100 are open: the user's own command is answered, and a new start hands over.
+                    code, out, err = command(self.profile, "--status")
+                    self.assertEqual(code, 0, (out, err))
+                    second = self.start()
+                    self.assertEqual(second.wait(30), 0, second.stderr)
+                finally:
+                    for s in flood:
+                        s.close()
+                self.assertTrue(os.path.exists(socket_path), "the socket file went")
+                code, out, err = command(self.profile, "--status")
+                self.assertEqual(code, 0, (out, err))
+                self.assertIsNone(app.process.poll())
+                app.stop()
+                if limit < 100:
+                    # The tight limit did make accepting fail, once in the log however often it happened.
+                    self.assertEqual(app.stderr.count("could not take a connection"), 1, app.stderr)
 
     def test_a_client_that_sends_on_after_its_request_is_cut_off(self):
         app = self.start()
@@ -274,11 +281,10 @@ class ControlChannel(QuivvoTestCase):
         self.assertEqual(code, 0, (out, err))
 
 
-def App1024(test):
-    """The test's instance started under the usual limit of 1,024 open files."""
+def start_with_open_files(test, limit):
+    """The test's instance, limited to that many open files from its first moments."""
     app = test.start()
-    # prlimit on the running process, before it can have opened much: the limit is what counts when accepting.
-    subprocess.run(["prlimit", f"--pid={app.process.pid}", "--nofile=1024:1024"], check=True)
+    subprocess.run(["prlimit", f"--pid={app.process.pid}", f"--nofile={limit}:{limit}"], check=True)
     return app
 
 
