@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/WallClock.h"
 #include "Pause.h"
 #include "settings/WorkingHours.h"
 
@@ -61,7 +62,7 @@ struct RuleVerdict {
  */
 class NudgeRules {
 public:
-    explicit NudgeRules(QTimeZone zone = QTimeZone::systemTimeZone()) : m_zone(std::move(zone)) {}
+    explicit NudgeRules(QTimeZone zone = localZone()) : m_zone(std::move(zone)) {}
 
     void setSettings(const RuleSettings& settings) { m_settings = settings; }
     const RuleSettings& settings() const { return m_settings; }

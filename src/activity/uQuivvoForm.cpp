@@ -297,7 +297,7 @@ void TquivvoForm::holdChanged()
     m_heldReason = verdict.reason;
     if (held != m_announcedHeld) {
         m_announcedHeld = held;
-        Q_EMIT pausedChanged(held);
+        Q_EMIT heldBackChanged(held);
     }
 }
 

@@ -127,8 +127,11 @@ public:
     static int moveIntervalFor(int minutes);
 
 Q_SIGNALS:
-    /** A pause began or ended: whatever else keeps the session awake should stop or start again with it. */
-    void pausedChanged(bool paused);
+    /**
+     * Something began or ceased to hold the movements back (the user's pause or a rule): whatever else keeps the
+     * session awake should stop or start again with it.
+     */
+    void heldBackChanged(bool heldBack);
 
 protected:
     void showEvent(QShowEvent* event) override;

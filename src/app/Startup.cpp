@@ -236,11 +236,11 @@ int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequ
                              });
                          }
                      });
-    // Where the session is kept awake by an inhibitor rather than by movement, a pause lets it go, and the end of
-    // the pause asks for it again.
+    // Where the session is kept awake by an inhibitor rather than by movement, a pause or a rule lets it go, and
+    // its end asks for it again.
     if (services->renewInhibitor) {
-        QObject::connect(&mainWindow, &TquivvoForm::pausedChanged, &mainWindow, [&services](bool paused) {
-            if (paused) {
+        QObject::connect(&mainWindow, &TquivvoForm::heldBackChanged, &mainWindow, [&services](bool heldBack) {
+            if (heldBack) {
                 services->inhibitor.reset();
             } else if (!services->inhibitor) {
                 services->inhibitor = services->renewInhibitor();

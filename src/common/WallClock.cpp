@@ -92,20 +92,31 @@ QDateTime nextOccurrence(QTime clock, const QDateTime& now, const QTimeZone& zon
 
 std::optional<QTimeZone> systemZone(QString* name)
 {
-    // Qt falls back to UTC for a zone it does not know; the name asked for is what tells.
-    const QByteArray asked = qgetenv("TZ");
-    QByteArray id = asked.startsWith(':') ? asked.mid(1) : asked;
-    if (id.isEmpty()) {
-        id = QTimeZone::systemTimeZoneId();
+    // What TZ asks for decides, as it does for the C library: Qt may fall back to UTC for a zone it does not know,
+    // and knows no zone by the path of its file (":/usr/share/zoneinfo/Europe/Berlin"), which the C library takes.
+    QByteArray asked = qgetenv("TZ");
+    if (asked.startsWith(':')) {
+        asked = asked.mid(1);
     }
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    if (!zone.isValid() || (!id.isEmpty() && !QTimeZone(id).isValid())) {
-        if (name != nullptr) {
-            *name = QString::fromLocal8Bit(id.isEmpty() ? QTimeZone::systemTimeZoneId() : id);
+    if (!asked.isEmpty()) {
+        const QByteArray folder = QByteArrayLiteral("/zoneinfo/");
+        const qsizetype inFolder = asked.lastIndexOf(folder);
+        const QTimeZone zone(asked.startsWith('/') && inFolder >= 0 ? asked.mid(inFolder + folder.size()) : asked);
+        if (zone.isValid()) {
+            return zone;
         }
-        return std::nullopt;
+    } else if (const QTimeZone zone = QTimeZone::systemTimeZone(); zone.isValid()) {
+        return zone;
     }
-    return zone;
+    if (name != nullptr) {
+        *name = QString::fromLocal8Bit(asked.isEmpty() ? QTimeZone::systemTimeZoneId() : asked);
+    }
+    return std::nullopt;
+}
+
+QTimeZone localZone()
+{
+    return systemZone().value_or(QTimeZone::utc());
 }
 
 QDateTime inZoneOf(const QDateTime& moment, const QDateTime& reference)

@@ -40,11 +40,18 @@ QDateTime firstInstantShowing(QDate date, QTime time, const QTimeZone& zone);
 QDateTime nextOccurrence(QTime clock, const QDateTime& now, const QTimeZone& zone);
 
 /**
- * The zone the system is set to, where the program can compute with it. Empty, with what was asked for in
- * @p name, when TZ (or the system) names a zone the time-zone database does not have: then no time of day can be
- * turned into a moment, and saying so beats guessing UTC.
+ * The zone the system is set to: the one TZ names (":Europe/Berlin", or the path of its file under a zoneinfo
+ * folder, as the C library takes them), or without TZ the system's own. Empty, with what was asked for in @p name,
+ * when that is a zone the time-zone database does not have: then no time of day can be turned into a moment, and
+ * saying so beats guessing UTC.
  */
 std::optional<QTimeZone> systemZone(QString* name = nullptr);
+
+/**
+ * The zone the clocks of this machine show: systemZone(), or UTC where that is unknown, as the C library and Qt's
+ * local time then take it. For the rules and the windows, which keep running whatever TZ says.
+ */
+QTimeZone localZone();
 
 /** @p moment in the time zone (or at the offset, or in UTC or local time) @p reference is given in. */
 QDateTime inZoneOf(const QDateTime& moment, const QDateTime& reference);

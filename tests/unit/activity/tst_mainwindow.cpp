@@ -490,7 +490,7 @@ void TestMainWindow::aRuleHoldsTheMovementsBackUntilItEnds()
     QFETCH(QString, reason);
     QFETCH(QString, until);
     Fixture f("Minutes=5\r\n" + settings);
-    QSignalSpy announced(f.form.get(), &TquivvoForm::pausedChanged);
+    QSignalSpy announced(f.form.get(), &TquivvoForm::heldBackChanged);
     QAction* resume = f.form->findChild<QAction*>(QStringLiteral("mResume"));
     QVERIFY(resume);
     if (rule == QLatin1String("lock")) {
@@ -547,7 +547,7 @@ void TestMainWindow::aRuleHoldsTheMovementsBackUntilItEnds()
 void TestMainWindow::newsThatChangesNothingKeepsTheRhythm()
 {
     Fixture f("Minutes=1\r\n");
-    QSignalSpy announced(f.form.get(), &TquivvoForm::pausedChanged);
+    QSignalSpy announced(f.form.get(), &TquivvoForm::heldBackChanged);
     QTest::qWait(300);
     // The battery's charge falls while the machine is on mains power, and the battery rule is off anyway.
     f.form->setSessionState(false, false, 80);

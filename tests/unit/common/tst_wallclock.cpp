@@ -233,6 +233,8 @@ void TestWallClock::systemZone_data()
     QTest::newRow("a zone of the database") << QByteArray("Europe/Berlin") << true;
     QTest::newRow("with the colon of POSIX") << QByteArray(":Europe/Berlin") << true;
     QTest::newRow("UTC") << QByteArray("UTC") << true;
+    QTest::newRow("a rule of POSIX") << QByteArray("CET-1CEST,M3.5.0,M10.5.0/3") << true;
+    QTest::newRow("the path of a zone file") << QByteArray(":/usr/share/zoneinfo/Europe/Berlin") << true;
     QTest::newRow("a zone nobody has") << QByteArray("Nowhere/Land") << false;
     QTest::newRow("a typing error") << QByteArray("Europe/Berln") << false;
 }
@@ -245,11 +247,18 @@ void TestWallClock::systemZone()
     QString name;
     const std::optional<QTimeZone> zone = quivvo::systemZone(&name);
     QCOMPARE(zone.has_value(), known);
+    // What the rules and the windows go by, which keep running: the same zone, or UTC, as the local time then is.
+    const QTimeZone local = localZone();
+    QVERIFY(local.isValid());
+    const QDateTime now = QDateTime::currentDateTime();
+    QCOMPARE(local.offsetFromUtc(now), now.offsetFromUtc());
     if (known) {
         QVERIFY(zone->isValid());
+        QCOMPARE(local, *zone);
     } else {
         // Named as it was asked for, so that the user sees the mistake.
         QCOMPARE(name, QString::fromLatin1(tz));
+        QCOMPARE(local.offsetFromUtc(now), 0);
     }
 }
 
