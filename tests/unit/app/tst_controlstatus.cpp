@@ -360,9 +360,9 @@ void TestControlStatus::statusLine_data()
                                                << "paused: until 18:00 (in 1h12m): nudging every 5 minutes by 10 "
                                                   "pixels (backend x11)";
     // Without words of the instance's own, the end is named in the zone of now.
-    QTest::newRow("no reason, an end given in UTC") << pausedStatus(at("2026-12-16T17:00:00Z"), "")
-                                                    << "paused until 18:00 (in 1h12m): nudging every 5 minutes by 10 "
-                                                       "pixels (backend x11)";
+    QTest::newRow("the end shown in the zone of now") << pausedStatus(at("2026-12-16T17:00:00Z"), "")
+                                                      << "paused until 18:00 (in 1h12m): nudging every 5 minutes by 10 "
+                                                         "pixels (backend x11)";
     QTest::newRow("no reason, an end tomorrow") << pausedStatus(at("2026-12-17T08:00:00+01:00"), "")
                                                 << "paused until Thu 08:00 (in 15h12m): nudging every 5 minutes by 10 "
                                                    "pixels (backend x11)";
