@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QTimeZone>
 
 namespace quivvo {
 
@@ -217,7 +218,9 @@ QString statusLine(const ControlStatus& status, const QDateTime& now)
         // The instance's own words, which its tray shows too; an instance that gives none is named by its end.
         line = status.reason;
         if (line.isEmpty()) {
-            line = ends ? QStringLiteral("paused until ") + momentInWords(*status.until, now, now.timeZone())
+            // Local time is the machine's zone, which stays UTC where TZ names one Qt does not know.
+            const QTimeZone zone = now.timeSpec() == Qt::LocalTime ? localZone() : now.timeZone();
+            line = ends ? QStringLiteral("paused until ") + momentInWords(*status.until, now, zone)
                         : QStringLiteral("paused");
         }
         if (ends) {

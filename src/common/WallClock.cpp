@@ -119,21 +119,6 @@ QTimeZone localZone()
     return systemZone().value_or(QTimeZone::utc());
 }
 
-QDateTime inZoneOf(const QDateTime& moment, const QDateTime& reference)
-{
-    switch (reference.timeSpec()) {
-    case Qt::LocalTime:
-        return moment.toLocalTime();
-    case Qt::UTC:
-        return moment.toUTC();
-    case Qt::OffsetFromUTC:
-        return moment.toOffsetFromUtc(reference.offsetFromUtc());
-    case Qt::TimeZone:
-        return moment.toTimeZone(reference.timeZone());
-    }
-    return moment;
-}
-
 QString momentInWords(const QDateTime& moment, const QDateTime& now, const QTimeZone& zone)
 {
     const QDateTime there = moment.toTimeZone(zone);

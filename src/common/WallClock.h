@@ -53,9 +53,6 @@ std::optional<QTimeZone> systemZone(QString* name = nullptr);
  */
 QTimeZone localZone();
 
-/** @p moment in the time zone (or at the offset, or in UTC or local time) @p reference is given in. */
-QDateTime inZoneOf(const QDateTime& moment, const QDateTime& reference);
-
 /**
  * A moment for people, in the locale's short time at the clocks of @p zone: "18:00", or with the day's short
  * name, "Thu 08:00", when it falls on another day than @p now there, so that "until 08:00" is never read as this
