@@ -1,15 +1,8 @@
 #include "NudgeRules.h"
 
-#include <algorithm>
-#include <QLocale>
+#include "common/WallClock.h"
 
 namespace quivvo {
-
-namespace {
-
-constexpr qint64 dayMs = 86'400'000;
-
-} // namespace
 
 QString ruleName(HoldingRule rule)
 {
@@ -61,10 +54,10 @@ RuleVerdict NudgeRules::verdict(const Pause& pause, const QDateTime& now) const
     RuleVerdict verdict;
     if (pause.holds(now)) {
         verdict.rule = HoldingRule::Pause;
-        verdict.reason = QStringLiteral("paused: until resumed");
+        verdict.reason = QStringLiteral("paused until resumed");
         if (const auto end = pause.end()) {
             verdict.until = *end;
-            verdict.reason = QStringLiteral("paused: until ") + inWords(*end, now);
+            verdict.reason = QStringLiteral("paused until ") + momentInWords(*end, now, m_zone);
         }
         return verdict;
     }
@@ -73,7 +66,7 @@ RuleVerdict NudgeRules::verdict(const Pause& pause, const QDateTime& now) const
         verdict.since = m_lockedSince;
         verdict.reason = QStringLiteral("paused: screen locked");
         if (m_lockedSince.isValid()) {
-            verdict.reason += QStringLiteral(" since ") + inWords(m_lockedSince, now);
+            verdict.reason += QStringLiteral(" since ") + momentInWords(m_lockedSince, now, m_zone);
         }
         return verdict;
     }
@@ -89,7 +82,7 @@ RuleVerdict NudgeRules::verdict(const Pause& pause, const QDateTime& now) const
     if (m_settings.workingHours && !insideWorkingHours(*m_settings.workingHours, now, &boundary)) {
         verdict.rule = HoldingRule::OutsideWorkingHours;
         verdict.until = boundary;
-        verdict.reason = QStringLiteral("paused: outside working hours until ") + inWords(boundary, now);
+        verdict.reason = QStringLiteral("paused: outside working hours until ") + momentInWords(boundary, now, m_zone);
     }
     return verdict;
 }
@@ -124,8 +117,8 @@ bool NudgeRules::insideWorkingHours(const WorkingHours& hours, const QDateTime& 
         if (!hours.onDay(day.dayOfWeek())) {
             continue;
         }
-        const QDateTime start = firstMomentShowing(day, hours.from);
-        const QDateTime end = firstMomentShowing(hours.crossesMidnight() ? day.addDays(1) : day, hours.to);
+        const QDateTime start = firstInstantShowing(day, hours.from, m_zone);
+        const QDateTime end = firstInstantShowing(hours.crossesMidnight() ? day.addDays(1) : day, hours.to, m_zone);
         if (start <= now && now < end) {
             if (boundary != nullptr) {
                 *boundary = end;
@@ -138,7 +131,7 @@ bool NudgeRules::insideWorkingHours(const WorkingHours& hours, const QDateTime& 
         if (!hours.onDay(day.dayOfWeek())) {
             continue;
         }
-        const QDateTime start = firstMomentShowing(day, hours.from);
+        const QDateTime start = firstInstantShowing(day, hours.from, m_zone);
         if (start > now) {
             if (boundary != nullptr) {
                 *boundary = start;
@@ -150,49 +143,6 @@ bool NudgeRules::insideWorkingHours(const WorkingHours& hours, const QDateTime& 
         *boundary = QDateTime();
     }
     return false;
-}
-
-QDateTime NudgeRules::firstMomentShowing(QDate date, QTime time) const
-{
-    // The clock's reading written as if it were UTC; a moment u shows it when u plus the zone's offset at u equals it.
-    const qint64 reading = QDateTime(date, time, QTimeZone::utc()).toMSecsSinceEpoch();
-    const auto offsetAt = [this](qint64 moment) {
-        return static_cast<qint64>(m_zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(moment, QTimeZone::utc()))) *
-               1000;
-    };
-    const auto shown = [&offsetAt](qint64 moment) { return moment + offsetAt(moment); };
-    // The offsets in force a day before and a day after cover any change of the clock near that reading.
-    const qint64 withEarlierOffset = reading - offsetAt(reading - dayMs);
-    const qint64 withLaterOffset = reading - offsetAt(reading + dayMs);
-    std::optional<qint64> first;
-    for (const qint64 candidate : {withEarlierOffset, withLaterOffset}) {
-        if (shown(candidate) == reading && (!first || candidate < *first)) {
-            first = candidate;
-        }
-    }
-    if (!first) {
-        // The clock jumps over the reading: the first moment it shows a later one is where the jump lands.
-        qint64 below = std::min(withEarlierOffset, withLaterOffset);
-        qint64 atOrAbove = std::max(withEarlierOffset, withLaterOffset);
-        while (atOrAbove - below > 1) {
-            const qint64 middle = below + (atOrAbove - below) / 2;
-            (shown(middle) >= reading ? atOrAbove : below) = middle;
-        }
-        first = atOrAbove;
-    }
-    return QDateTime::fromMSecsSinceEpoch(*first, m_zone);
-}
-
-QString NudgeRules::inWords(const QDateTime& moment, const QDateTime& now) const
-{
-    const QDateTime local = moment.toTimeZone(m_zone);
-    const QLocale locale;
-    QString when = locale.toString(local.time(), QLocale::ShortFormat);
-    // Another day than today names its day, so that "until 08:00" is never read as this morning.
-    if (local.date() != now.toTimeZone(m_zone).date()) {
-        when = locale.toString(local.date(), QStringLiteral("ddd")) + QLatin1Char(' ') + when;
-    }
-    return when;
 }
 
 } // namespace quivvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/WallClock.h"
 #include "Pause.h"
 #include "settings/WorkingHours.h"
 
@@ -23,7 +24,7 @@ struct RuleSettings {
 /** Which rule holds the movements back, in the order they are named when several hold at once. */
 enum class HoldingRule {
     None,
-    Pause,               ///< the user's own pause, from the menu or the command line
+    Pause, ///< the user's own pause, from the menu or the command line
     ScreenLocked,
     OnBattery,
     OutsideWorkingHours,
@@ -39,7 +40,10 @@ struct RuleVerdict {
     QDateTime since;
     /** When the rule ends by itself (a pause's end, the working hours' beginning); invalid when it does not. */
     QDateTime until;
-    /** For the status and the tray: "paused: screen locked since 12:04"; empty while nothing holds. */
+    /**
+     * For the tray, the log and the status, in one phrasing: "paused until 18:00", "paused until resumed",
+     * "paused: screen locked since 12:04"; empty while nothing holds.
+     */
     QString reason;
 
     bool holds() const { return rule != HoldingRule::None; }
@@ -51,13 +55,14 @@ struct RuleVerdict {
  * each change and asks at the moment in question, so that a test can walk it through any day of the year.
  *
  * Working hours are read in local time of @p zone, one range per chosen day, each from the first moment the
- * clock shows its beginning to the first moment it shows its end. So a daylight-saving change neither skips
- * nor doubles an hour: a beginning that the clock jumps over begins when the jump lands, and an end in the hour
- * that the clock goes through twice ends the first time round.
+ * clock shows its beginning to the first moment it shows its end (firstInstantShowing()). So a daylight-saving
+ * change neither skips nor doubles an hour: a beginning that the clock jumps over begins when the jump lands, and
+ * an end in the hour that the clock goes through twice ends the first time round. Moments are named in words in
+ * the same zone (momentInWords()).
  */
 class NudgeRules {
 public:
-    explicit NudgeRules(QTimeZone zone = QTimeZone::systemTimeZone()) : m_zone(std::move(zone)) {}
+    explicit NudgeRules(QTimeZone zone = localZone()) : m_zone(std::move(zone)) {}
 
     void setSettings(const RuleSettings& settings) { m_settings = settings; }
     const RuleSettings& settings() const { return m_settings; }
@@ -78,12 +83,9 @@ public:
 
     /** Whether @p now lies inside the working hours; the end of that range, or the next beginning, in @p boundary. */
     bool insideWorkingHours(const WorkingHours& hours, const QDateTime& now, QDateTime* boundary = nullptr) const;
-    /** The first moment at or after which the local clock of the zone shows @p time on @p date. */
-    QDateTime firstMomentShowing(QDate date, QTime time) const;
 
 private:
     bool batteryHolds() const;
-    QString inWords(const QDateTime& moment, const QDateTime& now) const;
 
     QTimeZone m_zone;
     RuleSettings m_settings;

@@ -22,8 +22,8 @@
 #include <algorithm>
 #include <limits>
 #include <QCloseEvent>
-#include <QLocale>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -54,7 +54,8 @@ const QColor lightGreen{0x00, 0x80, 0x00};
 TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platform::PointerInjector& pointer,
                          Clocks clocks, platform::SessionCapabilities session, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TquivvoForm>()), m_dm(dataModule), m_idleClock(idleClock),
-      m_pointer(pointer), m_session(std::move(session)), m_clocks(std::move(clocks)), sw(m_clocks.monotonicMilliseconds),
+      m_pointer(pointer), m_session(std::move(session)), m_clocks(std::move(clocks)),
+      sw(m_clocks.monotonicMilliseconds),
       m_nudger(pointer, [this](std::uint32_t milliseconds) { PumpDelay(milliseconds); })
 {
     if (!m_clocks.now) {
@@ -137,9 +138,9 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     m_resumeAction->setObjectName(QStringLiteral("mResume"));
     m_resumeAction->setVisible(false);
     connectHandler(m_resumeAction, &QAction::triggered, this, &TquivvoForm::resumeNudging);
-    m_tmrPauseEnd = new QTimer(this);
-    m_tmrPauseEnd->setSingleShot(true);
-    connectHandler(m_tmrPauseEnd, &QTimer::timeout, this, &TquivvoForm::tmrPauseEndTimer);
+    m_tmrNextChange = new QTimer(this);
+    m_tmrNextChange->setSingleShot(true);
+    connectHandler(m_tmrNextChange, &QTimer::timeout, this, &TquivvoForm::tmrNextChangeTimer);
     m_tmrNudgeRetry = new QTimer(this);
     m_tmrNudgeRetry->setSingleShot(true);
     m_tmrNudgeRetry->setInterval(nudgeRetryMs);
@@ -167,6 +168,7 @@ void TquivvoForm::FormCreate()
 void TquivvoForm::ApplySettings()
 {
     m_nudger.setPixels(pixelsRange.bring(m_dm.Pixels()));
+    m_minutesInUse = minutesRange.bring(m_dm.Minutes());
     applyRules();
     startMoveTimer();
     ThemeManager::instance().TrySetStyle(m_dm.Style(), true);
@@ -200,10 +202,10 @@ void TquivvoForm::setSessionState(bool screenLocked, bool onBattery, std::option
 
 void TquivvoForm::startMoveTimer()
 {
-    const int interval = moveIntervalFor(minutesRange.bring(m_dm.Minutes()));
+    const int interval = moveIntervalFor(m_minutesInUse);
     m_tmrNudgeRetry->stop();
     m_nudgeWaitsUntil.reset();
-    if (interval > 0 && !isPaused()) {
+    if (interval > 0 && !isHeldBack()) {
         m_tmrMoveMouse->start(interval);
     } else {
         // An interval of nothing never fires.
@@ -219,13 +221,13 @@ void TquivvoForm::pauseFor(qint64 milliseconds)
 
 void TquivvoForm::pauseUntil(const QDateTime& end)
 {
-    m_pause.until(end, m_clocks.now());
+    m_pause.startUntil(end, m_clocks.now());
     holdChanged();
 }
 
 void TquivvoForm::pauseUntilResumed()
 {
-    m_pause.untilLifted();
+    m_pause.startUntilLifted();
     holdChanged();
 }
 
@@ -239,7 +241,7 @@ void TquivvoForm::resumeNudging()
     holdChanged();
 }
 
-bool TquivvoForm::isPaused() const
+bool TquivvoForm::isHeldBack() const
 {
     return holdingRule().holds();
 }
@@ -252,27 +254,6 @@ bool TquivvoForm::isPausedByUser() const
 RuleVerdict TquivvoForm::holdingRule() const
 {
     return m_rules.verdict(m_pause, m_clocks.now());
-}
-
-std::optional<QDateTime> TquivvoForm::pausedUntil() const
-{
-    const RuleVerdict verdict = holdingRule();
-    return verdict.until.isValid() ? std::optional<QDateTime>(verdict.until) : std::nullopt;
-}
-
-QString TquivvoForm::pauseDescription() const
-{
-    const QDateTime now = m_clocks.now();
-    // The user's own pause in the words its menu has always used; a rule in the status's words.
-    if (m_pause.holds(now)) {
-        return m_pause.describe(now);
-    }
-    return m_rules.verdict(m_pause, now).reason;
-}
-
-QString TquivvoForm::pauseReason() const
-{
-    return holdingRule().reason;
 }
 
 qint64 TquivvoForm::nextNudgeInMs() const
@@ -294,12 +275,12 @@ void TquivvoForm::holdChanged()
     // The end of a pause and the working hours' edges are watched by the wall clock at least once a minute: a
     // timer alone counts no time the machine spent asleep, and would be late.
     if (const auto next = m_rules.nextChange(m_pause, now)) {
-        m_tmrPauseEnd->start(static_cast<int>(std::clamp<qint64>(now.msecsTo(*next), 1, 60'000)));
+        m_tmrNextChange->start(static_cast<int>(std::clamp<qint64>(now.msecsTo(*next), 1, 60'000)));
     } else {
-        m_tmrPauseEnd->stop();
+        m_tmrNextChange->stop();
     }
     m_resumeAction->setVisible(m_pause.holds(now));
-    m_trayIcon->showPaused(pauseDescription());
+    m_trayIcon->showPaused(verdict.reason);
     if (verdict.rule != m_heldBy || verdict.reason != m_heldReason) {
         if (held) {
             qCInfo(lcActivity).noquote() << "movements held back:" << verdict.reason;
@@ -314,13 +295,13 @@ void TquivvoForm::holdChanged()
     }
     m_heldBy = verdict.rule;
     m_heldReason = verdict.reason;
-    if (held != m_announcedPaused) {
-        m_announcedPaused = held;
-        Q_EMIT pausedChanged(held);
+    if (held != m_announcedHeld) {
+        m_announcedHeld = held;
+        Q_EMIT heldBackChanged(held);
     }
 }
 
-void TquivvoForm::tmrPauseEndTimer()
+void TquivvoForm::tmrNextChangeTimer()
 {
     holdChanged();
 }
@@ -451,8 +432,8 @@ void TquivvoForm::nudgeUnlessInUse()
     const std::uint32_t idle = m_idleClock.idleMilliseconds();
     const bool buttonHeld = m_pointer.buttonHeld().value_or(false);
     // Wrapping tick counts compared by their difference, as 32-bit numbers.
-    const auto left = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nudgeWaitsUntil.value_or(0)) -
-                                                m_idleClock.tickCount());
+    const auto left =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nudgeWaitsUntil.value_or(0)) - m_idleClock.tickCount());
     if ((buttonHeld || idle < userInputRecentMs) && m_nudgeWaitsUntil && left > 0) {
         // The user's own hand is on the mouse: a movement now could throw a dragged window aside, and the
         // input itself keeps the session awake.

@@ -82,7 +82,13 @@ public:
     ApplicationMinimizer& application() { return *m_application; }
     FormState& formState() { return *m_formState; }
     const ActivityMonitor& monitor() const { return m_monitor; }
+    /** The distance in use: read with the interval when the window is made (ApplySettings). */
     int MouseMovePixels() const { return m_nudger.pixels(); }
+    /**
+     * The interval in use, in minutes: read when the window is made (ApplySettings). One changed in the settings
+     * dialog since applies from the next start, and every restart of the movement timer keeps to this one.
+     */
+    int minutesInUse() const { return m_minutesInUse; }
 
     // Holding the movements back at the user's request, from the menu or the command line, or by a rule: a locked
     // screen, the battery, the working hours. The clock, the light and the stopwatch go on as before; when the
@@ -93,23 +99,20 @@ public:
     /** Lifts the user's own pause; a rule in force goes on holding. */
     void resumeNudging();
     /** Whether anything holds the movements back now: the user's pause or a rule. */
-    bool isPaused() const;
+    bool isHeldBack() const;
     /** Whether the user's own pause holds (what "Resume" and a toggle from the command line lift). */
     bool isPausedByUser() const;
-    /** What holds the movements back now, if anything, and why. */
+    /**
+     * What holds the movements back now, if anything: the rule, until when, and why in the words the tray and the
+     * status both use ("paused until 18:00", "paused: screen locked since 12:04").
+     */
     RuleVerdict holdingRule() const;
-    /** When what holds the movements back ends by itself; empty while nothing holds or it will not end so. */
-    std::optional<QDateTime> pausedUntil() const;
-    /** For the tray: "paused until 18:00", "paused: screen locked since 12:04"; empty while nothing holds. */
-    QString pauseDescription() const;
-    /** "paused: until 18:00", "paused: screen locked since 12:04", or empty while nothing holds: the status's reason. */
-    QString pauseReason() const;
 
     /** The screen lock and the power supply as the system tells them now. */
     void setSessionState(bool screenLocked, bool onBattery, std::optional<int> batteryPercent);
     /** Reads the rules from the data module again and applies them at once. */
     void applyRules();
-    /** Milliseconds until the next movement; -1 while none is due. */
+    /** Milliseconds until the next movement; -1 while none is due: anything holds them back, or no interval. */
     qint64 nextNudgeInMs() const;
     /** The stopwatch: how long the user has been idle, in milliseconds. */
     qint64 ownIdleMs() const { return sw.elapsedMilliseconds(); }
@@ -124,8 +127,11 @@ public:
     static int moveIntervalFor(int minutes);
 
 Q_SIGNALS:
-    /** A pause began or ended: whatever else keeps the session awake should stop or start again with it. */
-    void pausedChanged(bool paused);
+    /**
+     * Something began or ceased to hold the movements back (the user's pause or a rule): whatever else keeps the
+     * session awake should stop or start again with it.
+     */
+    void heldBackChanged(bool heldBack);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -137,11 +143,12 @@ protected:
 private:
     /** Stops or resumes sampling as the window becomes hidden or minimized, or visible again. */
     void followVisibility();
-    /** Starts the movement timer afresh for the current settings, unless a pause holds it back. */
+    /** Starts the movement timer afresh with the interval in use, unless something holds the movements back. */
     void startMoveTimer();
     /** Weighs the pause and the rules afresh and follows the outcome: timers, menu, tray, and the signal. */
     void holdChanged();
-    void tmrPauseEndTimer();
+    /** The clock reached a moment the verdict may change at: a pause's end, an edge of the working hours. */
+    void tmrNextChangeTimer();
     /** A due movement waits while the user is at the mouse; this is its next try. */
     void tmrNudgeRetryTimer();
     /** Moves now, unless the user's own hand is on the mouse and the idle time leaves room to wait. */
@@ -163,7 +170,7 @@ private:
     QMenu* m_popupMenu = nullptr;
     QMenu* m_pauseMenu = nullptr;
     QAction* m_resumeAction = nullptr;
-    QTimer* m_tmrPauseEnd = nullptr;
+    QTimer* m_tmrNextChange = nullptr;
     QTimer* m_tmrNudgeRetry = nullptr;
     /** The tick count by which a waiting movement happens anyway, lest the idle time pass a period and a second. */
     std::optional<qint64> m_nudgeWaitsUntil;
@@ -172,7 +179,8 @@ private:
     /** The outcome last followed, to tell a change from more of the same. */
     HoldingRule m_heldBy = HoldingRule::None;
     QString m_heldReason;
-    bool m_announcedPaused = false;
+    bool m_announcedHeld = false;
+    int m_minutesInUse = 0;
     ApplicationMinimizer* m_application = nullptr;
     TrayIcon* m_trayIcon = nullptr;
     Stopwatch sw;
@@ -187,7 +195,7 @@ private:
     qint64 m_shownSecond = -1;
     /** False while nobody can see the window: no samples then, only a catch-up before each nudge and on return. */
     bool m_sampling = true;
-    qint64 m_lastSampleAt = 0;                ///< the stopwatch clock's reading at the last sample or catch-up
+    qint64 m_lastSampleAt = 0;               ///< the stopwatch clock's reading at the last sample or catch-up
     std::optional<qint64> m_movementEndedAt; ///< when the last movement of the program's own came back
     QUrl m_updateDocumentUrl;
 };

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "common/WallClock.h"
+
 namespace quivvo {
 
 namespace {
@@ -35,7 +37,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
             if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
                 continue;
             }
-            if (i > 0 && arguments[i - 1].startsWith(QLatin1Char('-')) && !arguments[i - 1].startsWith(QLatin1String("--"))) {
+            if (i > 0 && arguments[i - 1].startsWith(QLatin1Char('-')) &&
+                !arguments[i - 1].startsWith(QLatin1String("--"))) {
                 continue; // the value of a Qt option
             }
             return usageError(QStringLiteral("unexpected argument '%1'").arg(argument));
@@ -43,7 +46,9 @@ CommandLine parseCommandLine(const QStringList& arguments)
         const QString name = argument.section(QLatin1Char('='), 0, 0);
         const bool hasValue = argument.contains(QLatin1Char('='));
         const QString value = argument.section(QLatin1Char('='), 1);
-        const auto noValue = [&] { return !hasValue; };
+        const auto noValue = [&] {
+            return !hasValue;
+        };
         bool accepted = true;
         if (name == QLatin1String("--help") && noValue()) {
             accepted = command(CommandLine::Action::Help);
@@ -63,12 +68,16 @@ CommandLine parseCommandLine(const QStringList& arguments)
             accepted = command(CommandLine::Action::Send, ControlRequest::Kind::Quit);
         } else if (name == QLatin1String("--pause")) {
             accepted = command(CommandLine::Action::Send, ControlRequest::Kind::Pause);
-            // The duration is optional: "--pause=30m", or "--pause 30m" when the next word is no option.
+            // The duration is optional: "--pause=30m", or "--pause 30m" when the next word is no option of ours.
+            // A word of one dash is its value too, and refused as a duration: "--pause -30m" must not pause for
+            // ever.
             QString duration = value;
-            if (!hasValue && i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1Char('-'))) {
+            bool given = hasValue;
+            if (!hasValue && i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1String("--"))) {
                 duration = arguments[++i];
+                given = true;
             }
-            if (accepted && (hasValue || !duration.isEmpty())) {
+            if (accepted && given) {
                 QString why;
                 const auto ms = parseDuration(duration, &why);
                 if (!ms) {
@@ -108,6 +117,33 @@ CommandLine parseCommandLine(const QStringList& arguments)
     return result;
 }
 
+std::optional<ControlRequest> requestToSend(const CommandLine& command, const QDateTime& now, QString* why)
+{
+    ControlRequest request = command.request;
+    if (command.pauseUntilClock) {
+        QString zoneName;
+        const std::optional<QTimeZone> zone = systemZone(&zoneName);
+        if (!zone) {
+            if (why != nullptr) {
+                *why = QStringLiteral("cannot tell when %1 comes: the time zone '%2' is unknown (set TZ to a zone such "
+                                      "as Europe/Berlin, or unset it)")
+                           .arg(command.pauseUntilClock->toString(QStringLiteral("HH:mm")), zoneName);
+            }
+            return std::nullopt;
+        }
+        request.until = nextOccurrence(*command.pauseUntilClock, now, *zone);
+        if (!request.until->isValid() || encodeRequest(request).isEmpty()) {
+            if (why != nullptr) {
+                *why =
+                    QStringLiteral("cannot tell when %1 comes in the time zone '%2'")
+                        .arg(command.pauseUntilClock->toString(QStringLiteral("HH:mm")), QString::fromUtf8(zone->id()));
+            }
+            return std::nullopt;
+        }
+    }
+    return request;
+}
+
 QString usageText()
 {
     return QStringLiteral(
@@ -118,8 +154,10 @@ QString usageText()
         "Commands for the quivvoPad that runs in this session:\n"
         "  --status [--json]       print whether it is active or paused (one line, or one JSON object)\n"
         "  --pause [DURATION]      pause for DURATION (90s, 30m, 2h, 1h30m; at most 7 days),\n"
-        "                          or until resumed\n"
-        "  --pause-until HH:MM     pause until that time of day comes next (within 24 hours)\n"
+        "                          or until resumed when no DURATION follows; the word after\n"
+        "                          --pause is its DURATION unless it begins with \"--\"\n"
+        "  --pause-until HH:MM     pause until that time of day comes next (within 24 hours),\n"
+        "                          in the time zone of the system (TZ)\n"
         "  --resume                resume a pause\n"
         "  --toggle                pause until resumed, or resume\n"
         "  --show                  show its window\n"
@@ -128,8 +166,14 @@ QString usageText()
         "  --help                  display this help and exit\n"
         "  --version               output version information and exit\n"
         "\n"
-        "Exit status: 0 done (for --status: active), 1 paused (for --status) or refused,\n"
-        "2 no quivvoPad runs in this session, 64 wrong usage.\n");
+        "--status --json prints one JSON object. Scripts read \"state\", \"rule\" and \"until\"\n"
+        "(when what holds quivvoPad back ends, ISO 8601, or null); \"reason\" is for people and\n"
+        "follows the language. \"minutes\" is the interval in use, \"storedMinutes\" the one\n"
+        "of the settings, which applies from the next start.\n"
+        "\n"
+        "Exit status: 0 done (for --status: active), 1 paused (for --status) or refused\n"
+        "(also a time that cannot be computed), 2 no quivvoPad runs in this session,\n"
+        "3 the quivvoPad of this session did not answer, 64 wrong usage.\n");
 }
 
 QString versionText()

@@ -3,6 +3,7 @@
 #include "ControlRequest.h"
 
 #include <optional>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -30,9 +31,19 @@ struct CommandLine {
 
 /**
  * Reads the arguments after the program's name. Options of two dashes are the program's: one command at most,
- * "--json" only beside "--status"; arguments of one dash are left to Qt ("-platform xcb"), as before.
+ * "--json" only beside "--status"; arguments of one dash are left to Qt ("-platform xcb"), as before, except
+ * where an option of ours takes a value: the word after "--pause-until", and the word after "--pause" unless it
+ * begins with two dashes, is that option's value whatever it begins with, so that "--pause -30m" is a wrong
+ * duration, not a pause until resumed.
  */
 CommandLine parseCommandLine(const QStringList& arguments);
+
+/**
+ * The request a Send command sends at @p now: for "--pause-until" with its end, the next time the clocks of the
+ * system's zone show the time of day. Empty, with the reason in @p why, when that moment cannot be computed: the
+ * zone the system names (TZ) is one the time-zone database does not have.
+ */
+std::optional<ControlRequest> requestToSend(const CommandLine& command, const QDateTime& now, QString* why);
 
 /** The text of --help, GNU style. */
 QString usageText();

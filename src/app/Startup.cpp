@@ -55,9 +55,12 @@ constexpr int exitUsage = 64; // EX_USAGE
 int sendCommand(int argc, char** argv, const CommandLine& command)
 {
     QCoreApplication app(argc, argv);
-    ControlRequest request = command.request;
-    if (command.pauseUntilClock) {
-        request.until = nextOccurrence(*command.pauseUntilClock, QDateTime::currentDateTime());
+    // A moment that cannot be computed is said as such before anyone is asked: not as an instance that is not there.
+    QString unsendable;
+    const std::optional<ControlRequest> request = requestToSend(command, QDateTime::currentDateTime(), &unsendable);
+    if (!request) {
+        say(platform::ConsoleStream::Error, QStringLiteral("quivvoPad: %1\n").arg(unsendable));
+        return exitPausedOrRefused;
     }
     QString noPlace;
     const auto place = SingleInstance::placeForThisSession(noPlace);
@@ -68,7 +71,7 @@ int sendCommand(int argc, char** argv, const CommandLine& command)
     }
     SingleInstance instance(place);
     QByteArray line;
-    switch (instance.ask(encodeRequest(request), line)) {
+    switch (instance.ask(encodeRequest(*request), line)) {
     case SingleInstance::Delivery::NoInstance:
         say(platform::ConsoleStream::Error, QStringLiteral("quivvoPad: no quivvoPad runs in this session\n"));
         return exitNoInstance;
@@ -122,11 +125,13 @@ ControlReply answerRequest(const ControlRequest& request, TquivvoForm& mainWindo
         const RuleVerdict holding = mainWindow.holdingRule();
         status.paused = holding.holds();
         if (holding.until.isValid()) {
-            status.pausedUntil = holding.until;
+            status.until = holding.until;
         }
         status.reason = holding.reason;
         status.rule = ruleName(holding.rule);
-        status.minutes = minutesRange.bring(dataModule.Minutes());
+        // The interval is read at the start; one changed in the settings since waits for the next.
+        status.minutes = mainWindow.minutesInUse();
+        status.storedMinutes = minutesRange.bring(dataModule.Minutes());
         status.pixels = mainWindow.MouseMovePixels();
         status.nextNudgeInMs = mainWindow.nextNudgeInMs();
         status.ownIdleMs = mainWindow.ownIdleMs();
@@ -167,6 +172,8 @@ ControlReply answerRequest(const ControlRequest& request, TquivvoForm& mainWindo
         // The window closes as "Quit" closes it once the answer has gone (SingleInstance::conversationEnded).
         return reply;
     case ControlRequest::Kind::Show:
+        // SingleInstance serves it itself (showRequested), byte for byte as every version has; were it ever handed
+        // here, the client would hear a refusal rather than nothing.
         break;
     }
     return {ControlReply::Kind::Error, QStringLiteral("not a request for this instance"), {}};
@@ -246,11 +253,11 @@ int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequ
                              });
                          }
                      });
-    // Where the session is kept awake by an inhibitor rather than by movement, a pause lets it go, and the end of
-    // the pause asks for it again.
+    // Where the session is kept awake by an inhibitor rather than by movement, a pause or a rule lets it go, and
+    // its end asks for it again.
     if (services->renewInhibitor) {
-        QObject::connect(&mainWindow, &TquivvoForm::pausedChanged, &mainWindow, [&services](bool paused) {
-            if (paused) {
+        QObject::connect(&mainWindow, &TquivvoForm::heldBackChanged, &mainWindow, [&services](bool heldBack) {
+            if (heldBack) {
                 services->inhibitor.reset();
             } else if (!services->inhibitor) {
                 services->inhibitor = services->renewInhibitor();
@@ -270,7 +277,7 @@ int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequ
     followSession();
     services->sessionWatch->setChangeCallback(followSession);
     const auto stopFollowing = qScopeGuard([&services] { services->sessionWatch->setChangeCallback(nullptr); });
-    if (services->renewInhibitor && mainWindow.isPaused()) {
+    if (services->renewInhibitor && mainWindow.isHeldBack()) {
         services->inhibitor.reset();
     }
     if (!services->notice.empty()) {

@@ -1,6 +1,7 @@
 #include "WorkingHours.h"
 
-#include <QRegularExpression>
+#include "common/TimeText.h"
+
 #include <QStringList>
 
 namespace quivvo {
@@ -10,19 +11,10 @@ namespace {
 // Written in English whatever the user's language, so that a file means the same in every locale.
 constexpr const char* dayNames[7] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
+/** A time of day as the command line reads one; a hand-edited file may have blanks around it. */
 std::optional<QTime> parseTime(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})\\s*$"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch()) {
-        return std::nullopt;
-    }
-    const int hour = match.captured(1).toInt();
-    const int minute = match.captured(2).toInt();
-    if (hour > 23 || minute > 59) {
-        return std::nullopt;
-    }
-    return QTime(hour, minute);
+    return parseClockTime(QStringView(text).trimmed());
 }
 
 } // namespace
@@ -50,8 +42,8 @@ std::optional<WorkingHours> WorkingHours::parse(const QString& days, const QStri
             }
         }
         if (index < 0) {
-            return refuse(QStringLiteral("\"%1\" is not a day of the week (Mon, Tue, Wed, Thu, Fri, Sat, Sun)")
-                              .arg(name));
+            return refuse(
+                QStringLiteral("\"%1\" is not a day of the week (Mon, Tue, Wed, Thu, Fri, Sat, Sun)").arg(name));
         }
         hours.days[index] = true;
     }

@@ -22,7 +22,8 @@ struct WorkingHours {
 
     /**
      * Reads the stored form: days as English abbreviations separated by commas ("Mon,Tue,Wed,Thu,Fri", any case,
-     * blanks around them allowed), times as "H:MM" or "HH:MM". Nothing, and the reason in @p why, for a day or a
+     * blanks around them allowed), times as parseClockTime() reads them ("H:MM" or "HH:MM"), blanks around them
+     * allowed. Nothing, and the reason in @p why, for a day or a
      * time it cannot read, for no day at all, and for a beginning equal to the end (that is no range, not "always").
      */
     static std::optional<WorkingHours> parse(const QString& days, const QString& from, const QString& to,

@@ -9,7 +9,7 @@ import subprocess
 import time
 import unittest
 
-from quivvo_e2e import BINARY, QuivvoTestCase, idle_ms, pointer, region, run, wait_until
+from quivvo_e2e import BINARY, IMAGE2, QuivvoTestCase, idle_ms, pointer, region, run, wait_until
 
 NO_INSTANCE = "quivvoPad: no quivvoPad runs in this session\n"
 COMMANDS = [["--status"], ["--status", "--json"], ["--pause"], ["--pause", "30m"], ["--pause-until", "12:00"],
@@ -53,7 +53,8 @@ class WithoutAnInstance(CommandLineTestCase):
                          "a command started a program")
 
     def test_usage_errors_exit_64_with_the_usage(self):
-        for command in [["--pause", "5x"], ["--pause", "0m"], ["--pause", "8d"], ["--pause-until", "24:00"],
+        for command in [["--pause", "5x"], ["--pause", "0m"], ["--pause", "8d"], ["--pause", "-30m"],
+                        ["--pause-until", "-7:00"], ["--pause-until", "24:00"],
                         ["--pause-until"], ["--bogus"], ["--json"], ["--status", "--resume"], ["--quit=now"],
                         ["stray"]]:
             with self.subTest(command=command):
@@ -61,6 +62,16 @@ class WithoutAnInstance(CommandLineTestCase):
                 self.assertEqual(result.returncode, 64, result.stderr)
                 self.assertRegex(result.stderr, r"^quivvoPad: .+\nUsage: quivvoPad ")
                 self.assertEqual(result.stdout, "")
+
+    def test_a_time_in_an_unknown_zone_is_an_error_that_names_the_zone(self):
+        # Nothing to compute the moment with: said as such, before anyone is asked, never as "no instance".
+        result = subprocess.run([BINARY, "--pause-until", "23:58"], capture_output=True, text=True, timeout=20,
+                                env=self.profile.environment(TZ="Nowhere/Land"))
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("Nowhere/Land", result.stderr)
+        self.assertNotIn("no quivvoPad runs", result.stderr)
+        self.assertNotIn("did not answer", result.stderr)
+        self.assertEqual(result.stdout, "")
 
     def test_help_and_version_need_no_instance(self):
         result = self.cli("--help")
@@ -87,9 +98,10 @@ class WithAnInstance(CommandLineTestCase):
         app = self.start_running("[Settings]\nMinutes=3\nPixels=7\nStartUpMinimized=1\nStealthMode=1\n")
         wait_until(app.tray_icon, 15, what="the tray icon")
         state = self.status()
-        self.assertEqual({k: state[k] for k in ("state", "pausedUntil", "reason", "minutes", "pixels", "backend")},
-                         {"state": "active", "pausedUntil": None, "reason": "", "minutes": 3, "pixels": 7,
-                          "backend": "x11"})
+        self.assertEqual({k: state[k] for k in ("state", "rule", "until", "pausedUntil", "reason", "minutes",
+                                                "storedMinutes", "pixels", "backend")},
+                         {"state": "active", "rule": "", "until": None, "pausedUntil": None, "reason": "",
+                          "minutes": 3, "storedMinutes": 3, "pixels": 7, "backend": "x11"})
         self.assertTrue(0 < state["nextNudgeInMs"] <= 180000, state)
         self.assertGreaterEqual(state["ownIdleMs"], 0)
         self.assertRegex(state["version"], r"^\d+\.\d+\.\d+\.\d+$")
@@ -100,8 +112,8 @@ class WithAnInstance(CommandLineTestCase):
         run("xdotool", "key", "--delay", "150", "Up", "Right", "Up", "Return")
         wait_until(lambda: self.status()["state"] == "paused", 10, what="the pause from the menu")
         state = self.status()
-        self.assertEqual((state["pausedUntil"], state["reason"], state["nextNudgeInMs"]),
-                         (None, "paused: until resumed", -1))
+        self.assertEqual((state["rule"], state["until"], state["pausedUntil"], state["reason"], state["nextNudgeInMs"]),
+                         ("pause", None, None, "paused until resumed", -1))
         wait_until(lambda: not self.coloured(self.tray_picture(app)), 10, what="the greyed icon")
         self.assertIn(self.cli("--status").stdout, ["paused until resumed: nudging every 3 minutes by 7 pixels "
                                                     "(backend x11)\n"])
@@ -139,7 +151,7 @@ class WithAnInstance(CommandLineTestCase):
     def test_toggle_twice_and_pause_until_a_minute_ahead(self):
         self.start_running("[Settings]\nMinutes=1\nStealthMode=1\n")
         self.assertEqual(self.cli("--toggle").returncode, 0)
-        self.assertEqual((self.status()["state"], self.status()["pausedUntil"]), ("paused", None))
+        self.assertEqual((self.status()["state"], self.status()["until"]), ("paused", None))
         self.assertEqual(self.cli("--toggle").returncode, 0)
         self.assertEqual(self.status()["state"], "active")
 
@@ -152,11 +164,46 @@ class WithAnInstance(CommandLineTestCase):
         self.assertEqual(self.cli("--pause-until", end.strftime("%H:%M")).returncode, 0)
         state = self.status()
         self.assertEqual(state["state"], "paused")
-        self.assertEqual(datetime.datetime.fromisoformat(state["pausedUntil"].replace("Z", "+00:00")), end)
+        self.assertEqual(datetime.datetime.fromisoformat(state["until"].replace("Z", "+00:00")), end)
+        self.assertEqual(state["pausedUntil"], state["until"])
+        self.assertEqual(state["rule"], "pause")
         # It ends by itself when that minute comes.
         wait_until(lambda: self.status()["state"] == "active", (end - now).total_seconds() + 10, interval=1,
                    what="the pause over at its end")
         self.assertTrue(datetime.datetime.now().astimezone() >= end)
+
+    def test_an_interval_changed_in_the_settings_applies_from_the_next_start(self):
+        app = self.start_running("[Settings]\nMinutes=1\nStealthMode=1\n")
+        window = app.main_window()
+        # The settings dialog from the window's menu; one step up in the interval box, written through at once.
+        run("xdotool", "mousemove", "--window", str(window), str(IMAGE2[0] + 16), str(IMAGE2[1] + 16))
+        time.sleep(0.2)
+        run("xdotool", "click", "1")
+        wait_until(app.popup_menu, 10, what="the menu")
+        run("xdotool", "key", "Down", "Down", "Return")
+        dialog = app.window_named("quivvoPad Settings")
+        time.sleep(0.5)
+        run("xdotool", "mousemove", "--window", str(dialog), "180", "170")
+        time.sleep(0.2)
+        run("xdotool", "click", "1")
+        run("xdotool", "key", "Up")
+        wait_until(lambda: self.profile.read_ini()["Settings"].get("Minutes") == "2", 10, what="2 minutes stored")
+        run("xdotool", "key", "Escape")
+        wait_until(lambda: not app.is_viewable(dialog), 10, what="the dialog closed")
+
+        state = self.status()
+        self.assertEqual((state["state"], state["minutes"], state.get("storedMinutes")), ("active", 1, 2))
+        self.assertRegex(self.cli("--status").stdout,
+                         r"^active: nudging every 1 minute by 10 pixels \(every 2 minutes from the next start\), "
+                         r"next in \S+ \(backend x11\)\n$")
+        # A pause and its end start the period afresh: with the interval in use, not the stored one.
+        self.assertEqual(self.cli("--pause", "2s").returncode, 0)
+        self.assertEqual(self.status()["state"], "paused")
+        wait_until(lambda: self.status()["state"] == "active", 15, what="the pause over")
+        state = self.status()
+        self.assertEqual((state["minutes"], state["storedMinutes"]), (1, 2))
+        self.assertTrue(50000 < state["nextNudgeInMs"] <= 60000, state)
+        self.assertIsNone(app.process.poll())
 
     def test_raw_clients_change_nothing_and_the_nudges_go_on(self):
         app = self.start_running("[Settings]\nMinutes=1\nStealthMode=1\n")

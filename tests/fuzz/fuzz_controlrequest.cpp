@@ -4,12 +4,15 @@
 // as the first; a duration must lie in 1 .. maxPauseMs and its shown form read back as no shorter.
 
 #include "app/ControlRequest.h"
+#include "app/ControlStatus.h"
+#include "common/TimeText.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <QByteArray>
 #include <QString>
+#include <QTimeZone>
 
 namespace {
 

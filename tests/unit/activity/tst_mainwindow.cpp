@@ -90,6 +90,8 @@ private Q_SLOTS:
     void aDueMovementWaitsForTheUsersHand();
     void aWaitingMovementHappensBeforeTheIdleTimeRunsOut();
     void settingsAppliedDuringTheWaitDoNotTurnTheWayBack();
+    void theIntervalInUseIsTheOneReadAtTheStart_data();
+    void theIntervalInUseIsTheOneReadAtTheStart();
     void desktopNoticeGrowsTheWindow();
     void aWindowNobodySeesTakesNoSamplesAndCatchesUp();
     void waitSurvivesTheTickWrap();
@@ -321,6 +323,59 @@ void TestMainWindow::settingsAppliedDuringTheWaitDoNotTurnTheWayBack()
     QCOMPARE(f.pointer.moves[1].dx, 30);
 }
 
+void TestMainWindow::theIntervalInUseIsTheOneReadAtTheStart_data()
+{
+    QTest::addColumn<QString>("restart");
+    QTest::newRow("a pause ends by itself") << QStringLiteral("pause end");
+    QTest::newRow("a pause is resumed") << QStringLiteral("resume");
+    QTest::newRow("the screen is unlocked") << QStringLiteral("unlock");
+    QTest::newRow("mains power comes back") << QStringLiteral("mains");
+    QTest::newRow("the working hours begin") << QStringLiteral("hours");
+}
+
+void TestMainWindow::theIntervalInUseIsTheOneReadAtTheStart()
+{
+    // The interval applies from the next start: the settings dialog writes a new one through at once, and no
+    // pause, lock, battery or working hours that end before then bring it in early.
+    QFETCH(QString, restart);
+    Fixture f("Minutes=5\r\nPauseOnBattery=1\r\n");
+    QCOMPARE(f.form->tmrMoveMouse()->interval(), 5 * 60'000);
+    f.dataModule->setMinutes(10);
+    f.form->applyRules(); // what closing the settings dialog does
+    if (restart == QLatin1String("pause end")) {
+        f.form->pauseFor(80);
+        f.now = f.now.addSecs(60);
+        QTRY_VERIFY_WITH_TIMEOUT(f.form->tmrMoveMouse()->isActive(), 5000);
+    } else if (restart == QLatin1String("resume")) {
+        f.form->pauseUntilResumed();
+        f.form->resumeNudging();
+    } else if (restart == QLatin1String("unlock")) {
+        f.form->setSessionState(true, false, std::nullopt);
+        f.form->setSessionState(false, false, std::nullopt);
+    } else if (restart == QLatin1String("mains")) {
+        f.form->setSessionState(false, true, 50);
+        f.form->setSessionState(false, false, 50);
+    } else {
+        // 2026-07-04 is a Saturday; the hours begin at 10:00.
+        f.dataModule->setWorkingHoursOnly(true);
+        f.dataModule->setWorkingDays(QStringLiteral("Sat"));
+        f.dataModule->setWorkingFrom(QStringLiteral("10:00"));
+        f.dataModule->setWorkingTo(QStringLiteral("14:00"));
+        // The wall clock a moment before they begin, so that the rule's own timer is due at once.
+        f.now = QDateTime(f.now.date(), QTime(9, 59, 59, 900));
+        f.form->applyRules();
+        QVERIFY(!f.form->tmrMoveMouse()->isActive());
+        f.now = QDateTime(f.now.date(), QTime(10, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(f.form->tmrMoveMouse()->isActive(), 5000);
+    }
+    QVERIFY(f.form->tmrMoveMouse()->isActive());
+    QCOMPARE(f.form->tmrMoveMouse()->interval(), 5 * 60'000);
+    QVERIFY(f.form->nextNudgeInMs() <= 5 * 60'000);
+    // What the status reports: the interval in use, and the stored one beside it for the next start.
+    QCOMPARE(f.form->minutesInUse(), 5);
+    QCOMPARE(f.dataModule->Minutes(), 10);
+}
+
 void TestMainWindow::aPauseHoldsTheMovementsBackUntilItEnds_data()
 {
     QTest::addColumn<QString>("how");
@@ -333,15 +388,15 @@ void TestMainWindow::aPauseHoldsTheMovementsBackUntilItEnds()
     QFETCH(QString, how);
     Fixture f("Minutes=5\r\n");
     f.form->pauseFor(30 * 60'000);
-    QVERIFY(f.form->isPaused());
+    QVERIFY(f.form->isHeldBack());
     QVERIFY(!f.form->tmrMoveMouse()->isActive());
     QCOMPARE(f.form->nextNudgeInMs(), -1);
-    QCOMPARE(f.form->pausedUntil(), f.now.addSecs(30 * 60));
+    QCOMPARE(f.form->holdingRule().until, f.now.addSecs(30 * 60));
     // In the locale's own short form: "10:11 AM" in en_US, with the narrow space newer locale data puts there.
-    QCOMPARE(f.form->pauseDescription(),
+    QCOMPARE(f.form->holdingRule().reason,
              QStringLiteral("paused until ") + QLocale().toString(QTime(10, 11), QLocale::ShortFormat));
-    QVERIFY(f.form->pauseDescription().startsWith(QStringLiteral("paused until 10:11")));
-    QVERIFY(f.form->pauseDescription().endsWith(QStringLiteral("AM")));
+    QVERIFY(f.form->holdingRule().reason.startsWith(QStringLiteral("paused until 10:11")));
+    QVERIFY(f.form->holdingRule().reason.endsWith(QStringLiteral("AM")));
     // New settings while paused do not start the movements again.
     f.form->ApplySettings();
     QVERIFY(!f.form->tmrMoveMouse()->isActive());
@@ -352,15 +407,15 @@ void TestMainWindow::aPauseHoldsTheMovementsBackUntilItEnds()
         // A pause whose end is a moment away: the wall clock is then moved past it, as after a night asleep,
         // and the pause's own timer must notice.
         f.form->pauseFor(80);
-        QVERIFY(f.form->isPaused());
+        QVERIFY(f.form->isHeldBack());
         f.now = f.now.addSecs(3600);
         QTRY_VERIFY_WITH_TIMEOUT(f.form->tmrMoveMouse()->isActive(), 5000);
     } else {
         f.form->resumeNudging();
     }
-    QVERIFY(!f.form->isPaused());
-    QVERIFY(!f.form->pausedUntil());
-    QVERIFY(f.form->pauseDescription().isEmpty());
+    QVERIFY(!f.form->isHeldBack());
+    QVERIFY(!f.form->holdingRule().until.isValid());
+    QVERIFY(f.form->holdingRule().reason.isEmpty());
     // The next movement one whole period after the pause.
     QVERIFY(f.form->tmrMoveMouse()->isActive());
     QVERIFY(f.form->nextNudgeInMs() > 5 * 60'000 - 1000);
@@ -383,8 +438,8 @@ void TestMainWindow::pauseFromTheMenuShowsInTheTray()
     QAction* resume = f.form->findChild<QAction*>(QStringLiteral("mResume"));
     QVERIFY(untilResumed && resume);
     untilResumed->trigger();
-    QVERIFY(f.form->isPaused());
-    QVERIFY(!f.form->pausedUntil());
+    QVERIFY(f.form->isHeldBack());
+    QVERIFY(!f.form->holdingRule().until.isValid());
     QVERIFY(resume->isVisible());
     QCOMPARE(f.form->RzTrayIcon1().systemIcon().toolTip(), QStringLiteral("quivvoPad: paused until resumed"));
     QVERIFY(f.form->RzTrayIcon1().systemIcon().icon().cacheKey() != usual.cacheKey());
@@ -399,7 +454,7 @@ void TestMainWindow::pauseFromTheMenuShowsInTheTray()
         }
     }
     resume->trigger();
-    QVERIFY(!f.form->isPaused());
+    QVERIFY(!f.form->isHeldBack());
     QVERIFY(!resume->isVisible());
     QVERIFY(f.form->RzTrayIcon1().systemIcon().toolTip().isEmpty());
     QCOMPARE(f.form->RzTrayIcon1().systemIcon().icon().cacheKey(), usual.cacheKey());
@@ -412,14 +467,20 @@ void TestMainWindow::aRuleHoldsTheMovementsBackUntilItEnds_data()
     QTest::addColumn<QString>("rule");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("until");
-    QTest::newRow("locked, without a word in the file") << QByteArray() << "lock" << "paused: screen locked since %1"
+    QTest::newRow("locked, without a word in the file") << QByteArray() << "lock"
+                                                        << "paused: screen locked since %1"
                                                         << "";
-    QTest::newRow("on battery") << QByteArray("PauseOnBattery=1\r\n") << "battery" << "paused: on battery" << "";
-    QTest::newRow("on battery below 20 %") << QByteArray("PauseOnBattery=1\r\nPauseOnBatteryBelow=20\r\n")
-                                           << "battery" << "paused: on battery at 12 %" << "";
+    QTest::newRow("on battery") << QByteArray("PauseOnBattery=1\r\n") << "battery"
+                                << "paused: on battery"
+                                << "";
+    QTest::newRow("on battery below 20 %") << QByteArray("PauseOnBattery=1\r\nPauseOnBatteryBelow=20\r\n") << "battery"
+                                           << "paused: on battery at 12 %"
+                                           << "";
     QTest::newRow("before the working hours")
         << QByteArray("WorkingHoursOnly=1\r\nWorkingDays=Sat,Sun\r\nWorkingFrom=10:00\r\nWorkingTo=14:00\r\n")
-        << "hours" << "paused: outside working hours until %1" << "10:00";
+        << "hours"
+        << "paused: outside working hours until %1"
+        << "10:00";
 }
 
 void TestMainWindow::aRuleHoldsTheMovementsBackUntilItEnds()
@@ -429,7 +490,7 @@ void TestMainWindow::aRuleHoldsTheMovementsBackUntilItEnds()
     QFETCH(QString, reason);
     QFETCH(QString, until);
     Fixture f("Minutes=5\r\n" + settings);
-    QSignalSpy announced(f.form.get(), &TquivvoForm::pausedChanged);
+    QSignalSpy announced(f.form.get(), &TquivvoForm::heldBackChanged);
     QAction* resume = f.form->findChild<QAction*>(QStringLiteral("mResume"));
     QVERIFY(resume);
     if (rule == QLatin1String("lock")) {
@@ -441,17 +502,17 @@ void TestMainWindow::aRuleHoldsTheMovementsBackUntilItEnds()
         reason =
             reason.arg(QLocale().toString(QTime::fromString(until, QStringLiteral("HH:mm")), QLocale::ShortFormat));
     }
-    QVERIFY(f.form->isPaused());
+    QVERIFY(f.form->isHeldBack());
     QVERIFY(!f.form->isPausedByUser());
     QVERIFY(!f.form->tmrMoveMouse()->isActive());
     QCOMPARE(f.form->nextNudgeInMs(), -1);
-    QCOMPARE(f.form->pauseReason(), reason);
+    QCOMPARE(f.form->holdingRule().reason, reason);
     QCOMPARE(f.form->RzTrayIcon1().systemIcon().toolTip(), QStringLiteral("quivvoPad: ") + reason);
     // "Resume" lifts the user's own pause only: a rule is not the menu's to lift.
     QVERIFY(!resume->isVisible());
     f.form->resumeNudging();
-    QVERIFY(f.form->isPaused());
-    QCOMPARE(f.form->pausedUntil().has_value(), !until.isEmpty());
+    QVERIFY(f.form->isHeldBack());
+    QCOMPARE(f.form->holdingRule().until.isValid(), !until.isEmpty());
     // Held back at once by news, announced once, so that an inhibitor lets go; the hours held from the start,
     // before anyone could listen.
     if (rule != QLatin1String("hours")) {
@@ -469,12 +530,12 @@ void TestMainWindow::aRuleHoldsTheMovementsBackUntilItEnds()
         // The hours begin while the wall clock runs on; the rule's own timer must notice.
         f.now = QDateTime(f.now.date(), QTime(9, 59, 59, 900));
         f.form->applyRules();
-        QVERIFY(f.form->isPaused());
+        QVERIFY(f.form->isHeldBack());
         f.now = QDateTime(f.now.date(), QTime(10, 0));
-        QTRY_VERIFY_WITH_TIMEOUT(!f.form->isPaused() && f.form->tmrMoveMouse()->isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.form->isHeldBack() && f.form->tmrMoveMouse()->isActive(), 5000);
     }
-    QVERIFY(!f.form->isPaused());
-    QVERIFY(f.form->pauseReason().isEmpty());
+    QVERIFY(!f.form->isHeldBack());
+    QVERIFY(f.form->holdingRule().reason.isEmpty());
     QVERIFY(f.form->RzTrayIcon1().systemIcon().toolTip().isEmpty());
     // The next movement one whole period after the rule let go.
     QVERIFY(f.form->tmrMoveMouse()->isActive());
@@ -486,7 +547,7 @@ void TestMainWindow::aRuleHoldsTheMovementsBackUntilItEnds()
 void TestMainWindow::newsThatChangesNothingKeepsTheRhythm()
 {
     Fixture f("Minutes=1\r\n");
-    QSignalSpy announced(f.form.get(), &TquivvoForm::pausedChanged);
+    QSignalSpy announced(f.form.get(), &TquivvoForm::heldBackChanged);
     QTest::qWait(300);
     // The battery's charge falls while the machine is on mains power, and the battery rule is off anyway.
     f.form->setSessionState(false, false, 80);
@@ -501,19 +562,19 @@ void TestMainWindow::aPauseOnTopOfALockHandsBackToIt()
 {
     Fixture f;
     f.form->setSessionState(true, false, std::nullopt);
-    const QString locked = f.form->pauseReason();
+    const QString locked = f.form->holdingRule().reason;
     QVERIFY(locked.startsWith(QStringLiteral("paused: screen locked since ")));
     f.form->pauseUntilResumed();
-    QCOMPARE(f.form->pauseReason(), QStringLiteral("paused: until resumed"));
+    QCOMPARE(f.form->holdingRule().reason, QStringLiteral("paused until resumed"));
     QCOMPARE(f.form->holdingRule().rule, HoldingRule::Pause);
     QVERIFY(f.form->isPausedByUser());
     f.form->resumeNudging();
-    QCOMPARE(f.form->pauseReason(), locked);
+    QCOMPARE(f.form->holdingRule().reason, locked);
     QVERIFY(!f.form->tmrMoveMouse()->isActive());
     // The lock ends while a pause holds: the pause goes on.
     f.form->pauseFor(30 * 60'000);
     f.form->setSessionState(false, false, std::nullopt);
-    QVERIFY(f.form->isPaused());
+    QVERIFY(f.form->isHeldBack());
     QCOMPARE(f.form->holdingRule().rule, HoldingRule::Pause);
     QVERIFY(!f.form->tmrMoveMouse()->isActive());
 }
@@ -580,7 +641,7 @@ void TestMainWindow::desktopNoticeGrowsTheWindow()
     QVERIFY(f.form->rect().contains(notice->geometry()));
     QVERIFY(notice->height() >= notice->heightForWidth(notice->width()));
     QVERIFY(notice->height() > notice->fontMetrics().height()); // wrapped, not cut off on one line
-    QCOMPARE(f.form->minimumSize(), f.form->maximumSize()); // still a fixed size
+    QCOMPARE(f.form->minimumSize(), f.form->maximumSize());     // still a fixed size
 }
 
 void TestMainWindow::aWindowNobodySeesTakesNoSamplesAndCatchesUp()

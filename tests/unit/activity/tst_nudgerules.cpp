@@ -37,8 +37,8 @@ QDateTime at(const char* text, bool second = false)
 WorkingHours hours(const char* days, const char* from, const char* to)
 {
     QString why;
-    const auto parsed = WorkingHours::parse(QString::fromLatin1(days), QString::fromLatin1(from),
-                                            QString::fromLatin1(to), &why);
+    const auto parsed =
+        WorkingHours::parse(QString::fromLatin1(days), QString::fromLatin1(from), QString::fromLatin1(to), &why);
     if (!parsed) {
         qFatal("working hours refused: %s", qPrintable(why));
     }
@@ -95,42 +95,41 @@ void TestNudgeRules::verdicts_data()
     const QDateTime wednesdayMorning = at("2026-12-16T10:00:00");
     const QDateTime wednesdayNight = at("2026-12-16T21:30:00");
 
-    QTest::newRow("a file without the new keys: nothing holds") << defaults << false << false << -1
-                                                                 << wednesdayMorning << HoldingRule::None << "";
+    QTest::newRow("a file without the new keys: nothing holds")
+        << defaults << false << false << -1 << wednesdayMorning << HoldingRule::None << "";
     QTest::newRow("locked, by default") << defaults << true << false << -1 << wednesdayMorning
                                         << HoldingRule::ScreenLocked << "paused: screen locked since 09:30";
-    QTest::newRow("locked, the lock rule off") << lockOff << true << false << -1 << wednesdayMorning
-                                               << HoldingRule::None << "";
+    QTest::newRow("locked, the lock rule off")
+        << lockOff << true << false << -1 << wednesdayMorning << HoldingRule::None << "";
     QTest::newRow("locked during working hours") << office << true << false << -1 << wednesdayMorning
                                                  << HoldingRule::ScreenLocked << "paused: screen locked since 09:30";
     QTest::newRow("locked outside working hours: the lock is named")
         << office << true << false << -1 << wednesdayNight << HoldingRule::ScreenLocked
         << "paused: screen locked since 09:30";
-    QTest::newRow("on battery, the rule off") << defaults << false << true << 50 << wednesdayMorning
-                                              << HoldingRule::None << "";
+    QTest::newRow("on battery, the rule off")
+        << defaults << false << true << 50 << wednesdayMorning << HoldingRule::None << "";
     QTest::newRow("on battery") << battery << false << true << 50 << wednesdayMorning << HoldingRule::OnBattery
                                 << "paused: on battery";
-    QTest::newRow("mains power back") << battery << false << false << 50 << wednesdayMorning << HoldingRule::None
-                                      << "";
-    QTest::newRow("on battery above the level") << batteryBelow20 << false << true << 35 << wednesdayMorning
-                                                << HoldingRule::None << "";
+    QTest::newRow("mains power back") << battery << false << false << 50 << wednesdayMorning << HoldingRule::None << "";
+    QTest::newRow("on battery above the level")
+        << batteryBelow20 << false << true << 35 << wednesdayMorning << HoldingRule::None << "";
     QTest::newRow("on battery below the level") << batteryBelow20 << false << true << 15 << wednesdayMorning
                                                 << HoldingRule::OnBattery << "paused: on battery at 15 %";
-    QTest::newRow("on battery, the charge untold") << batteryBelow20 << false << true << -1 << wednesdayMorning
-                                                   << HoldingRule::None << "";
-    QTest::newRow("mains power, the charge low") << batteryBelow20 << false << false << 5 << wednesdayMorning
-                                                 << HoldingRule::None << "";
-    QTest::newRow("inside working hours") << office << false << false << -1 << wednesdayMorning
-                                          << HoldingRule::None << "";
+    QTest::newRow("on battery, the charge untold")
+        << batteryBelow20 << false << true << -1 << wednesdayMorning << HoldingRule::None << "";
+    QTest::newRow("mains power, the charge low")
+        << batteryBelow20 << false << false << 5 << wednesdayMorning << HoldingRule::None << "";
+    QTest::newRow("inside working hours")
+        << office << false << false << -1 << wednesdayMorning << HoldingRule::None << "";
     QTest::newRow("after working hours") << office << false << false << -1 << wednesdayNight
                                          << HoldingRule::OutsideWorkingHours
                                          << "paused: outside working hours until Thu 08:00";
-    QTest::newRow("before working hours") << office << false << false << -1 << at("2026-12-16T07:15:00")
-                                          << HoldingRule::OutsideWorkingHours
-                                          << "paused: outside working hours until 08:00";
-    QTest::newRow("Friday evening waits for Monday") << office << false << false << -1 << at("2026-12-18T18:00:00")
-                                                     << HoldingRule::OutsideWorkingHours
-                                                     << "paused: outside working hours until Mon 08:00";
+    QTest::newRow("before working hours")
+        << office << false << false << -1 << at("2026-12-16T07:15:00") << HoldingRule::OutsideWorkingHours
+        << "paused: outside working hours until 08:00";
+    QTest::newRow("Friday evening waits for Monday")
+        << office << false << false << -1 << at("2026-12-18T18:00:00") << HoldingRule::OutsideWorkingHours
+        << "paused: outside working hours until Mon 08:00";
     QTest::newRow("on battery outside working hours: the battery is named")
         << everything << false << true << 80 << wednesdayNight << HoldingRule::OnBattery << "paused: on battery";
 }
@@ -165,10 +164,10 @@ void TestNudgeRules::aPauseOnTopOfARuleComesFirstAndHandsBack()
 
     // Outside the hours, the user pauses until 20:00 from the command line: the pause is named, with its end.
     const QDateTime evening = at("2026-12-16T19:00:00");
-    pause.until(at("2026-12-16T20:00:00"), evening);
+    pause.startUntil(at("2026-12-16T20:00:00"), evening);
     RuleVerdict verdict = rules.verdict(pause, evening);
     QCOMPARE(verdict.rule, HoldingRule::Pause);
-    QCOMPARE(verdict.reason, QStringLiteral("paused: until 20:00"));
+    QCOMPARE(verdict.reason, QStringLiteral("paused until 20:00"));
     QCOMPARE(verdict.until, at("2026-12-16T20:00:00"));
     QCOMPARE(rules.nextChange(pause, evening), std::optional<QDateTime>(at("2026-12-16T20:00:00")));
 
@@ -179,8 +178,8 @@ void TestNudgeRules::aPauseOnTopOfARuleComesFirstAndHandsBack()
 
     // A pause until resumed over a lock: lifting it hands back to the lock, and unlocking to nothing.
     rules.setScreenLocked(true, at("2026-12-17T09:00:00"));
-    pause.untilLifted();
-    QCOMPARE(rules.verdict(pause, at("2026-12-17T09:05:00")).reason, QStringLiteral("paused: until resumed"));
+    pause.startUntilLifted();
+    QCOMPARE(rules.verdict(pause, at("2026-12-17T09:05:00")).reason, QStringLiteral("paused until resumed"));
     pause.lift();
     QCOMPARE(rules.verdict(pause, at("2026-12-17T09:05:00")).reason,
              QStringLiteral("paused: screen locked since 09:00"));
@@ -188,7 +187,7 @@ void TestNudgeRules::aPauseOnTopOfARuleComesFirstAndHandsBack()
     QVERIFY(!rules.verdict(pause, at("2026-12-17T09:10:00")).holds());
 
     // A pause that ends inside the working hours while nothing else holds: free from then on.
-    pause.until(at("2026-12-17T09:30:00"), at("2026-12-17T09:10:00"));
+    pause.startUntil(at("2026-12-17T09:30:00"), at("2026-12-17T09:10:00"));
     QCOMPARE(rules.verdict(pause, at("2026-12-17T09:20:00")).rule, HoldingRule::Pause);
     QVERIFY(!rules.verdict(pause, at("2026-12-17T09:30:00")).holds());
 }
@@ -223,8 +222,7 @@ void TestNudgeRules::eachRuleEnds()
     const RuleVerdict evening = rules.verdict(none, at("2026-12-16T18:00:00"));
     QCOMPARE(evening.rule, HoldingRule::OutsideWorkingHours);
     QCOMPARE(evening.until, at("2026-12-23T08:00:00"));
-    QCOMPARE(rules.nextChange(none, at("2026-12-16T18:00:00")),
-             std::optional<QDateTime>(at("2026-12-23T08:00:00")));
+    QCOMPARE(rules.nextChange(none, at("2026-12-16T18:00:00")), std::optional<QDateTime>(at("2026-12-23T08:00:00")));
     QVERIFY(!rules.verdict(none, at("2026-12-23T08:00:00")).holds());
 
     // Without working hours and without a pause, only news can change anything.
@@ -254,13 +252,16 @@ void TestNudgeRules::workingHours_data()
     night("night: Saturday 02:00, Friday's night", "2026-12-19T02:00:00", true, "2026-12-19T06:00:00");
     night("night: Saturday 23:00", "2026-12-19T23:00:00", false, "2026-12-21T22:00:00");
     night("night: Monday 03:00, Sunday's night not chosen", "2026-12-21T03:00:00", false, "2026-12-21T22:00:00");
-    QTest::newRow("to midnight") << "Wed" << "20:00" << "00:00" << at("2026-12-16T23:59:00") << true
-                                 << at("2026-12-17T00:00:00");
-    QTest::newRow("from midnight") << "Thu" << "00:00" << "06:00" << at("2026-12-16T23:59:00") << false
-                                   << at("2026-12-17T00:00:00");
+    QTest::newRow("to midnight") << "Wed"
+                                 << "20:00"
+                                 << "00:00" << at("2026-12-16T23:59:00") << true << at("2026-12-17T00:00:00");
+    QTest::newRow("from midnight") << "Thu"
+                                   << "00:00"
+                                   << "06:00" << at("2026-12-16T23:59:00") << false << at("2026-12-17T00:00:00");
     QTest::newRow("every day, one minute short of always")
-        << "mon,TUE, wed ,Thu,Fri,Sat,Sun" << "0:00" << "23:59" << at("2026-12-16T23:59:30") << false
-        << at("2026-12-17T00:00:00");
+        << "mon,TUE, wed ,Thu,Fri,Sat,Sun"
+        << "0:00"
+        << "23:59" << at("2026-12-16T23:59:30") << false << at("2026-12-17T00:00:00");
 }
 
 void TestNudgeRules::workingHours()
@@ -290,29 +291,40 @@ void TestNudgeRules::daylightSavingChanges_data()
     QTest::addColumn<QDateTime>("boundary");
 
     // Spring: a beginning the clock jumps over begins where the jump lands, that day and not the next.
-    QTest::newRow("spring: begins in the gap") << "02:30" << "06:00" << at("2026-03-29T01:59:00") << false
-                                               << at("2026-03-29T03:00:00");
-    QTest::newRow("spring: inside once the clock lands") << "02:30" << "06:00" << at("2026-03-29T03:00:00") << true
-                                                         << at("2026-03-29T06:00:00");
-    QTest::newRow("spring: ends in the gap") << "22:00" << "02:30" << at("2026-03-29T01:59:00") << true
-                                             << at("2026-03-29T03:00:00");
-    QTest::newRow("spring: a night across the change") << "22:00" << "06:00" << at("2026-03-29T03:30:00") << true
-                                                       << at("2026-03-29T06:00:00");
-    QTest::newRow("spring: the day after keeps its hours") << "08:00" << "18:00" << at("2026-03-30T07:59:00")
-                                                           << false << at("2026-03-30T08:00:00");
+    QTest::newRow("spring: begins in the gap")
+        << "02:30"
+        << "06:00" << at("2026-03-29T01:59:00") << false << at("2026-03-29T03:00:00");
+    QTest::newRow("spring: inside once the clock lands")
+        << "02:30"
+        << "06:00" << at("2026-03-29T03:00:00") << true << at("2026-03-29T06:00:00");
+    QTest::newRow("spring: ends in the gap")
+        << "22:00"
+        << "02:30" << at("2026-03-29T01:59:00") << true << at("2026-03-29T03:00:00");
+    QTest::newRow("spring: a night across the change")
+        << "22:00"
+        << "06:00" << at("2026-03-29T03:30:00") << true << at("2026-03-29T06:00:00");
+    QTest::newRow("spring: the day after keeps its hours")
+        << "08:00"
+        << "18:00" << at("2026-03-30T07:59:00") << false << at("2026-03-30T08:00:00");
     // Autumn: the hour the clock shows twice belongs to a range once.
-    QTest::newRow("autumn: ends the first time round") << "01:00" << "02:30" << at("2026-10-25T02:29:00") << true
-                                                       << at("2026-10-25T02:30:00");
-    QTest::newRow("autumn: not again the second time") << "01:00" << "02:30" << at("2026-10-25T02:15:00", true)
-                                                       << false << at("2026-10-26T01:00:00");
-    QTest::newRow("autumn: begins the first time round") << "02:30" << "06:00" << at("2026-10-25T02:45:00") << true
-                                                         << at("2026-10-25T06:00:00");
-    QTest::newRow("autumn: still inside the second time") << "02:30" << "06:00" << at("2026-10-25T02:15:00", true)
-                                                          << true << at("2026-10-25T06:00:00");
-    QTest::newRow("autumn: a night across the change") << "22:00" << "06:00" << at("2026-10-25T02:15:00", true)
-                                                       << true << at("2026-10-25T06:00:00");
-    QTest::newRow("autumn: the day after keeps its hours") << "08:00" << "18:00" << at("2026-10-26T18:00:00")
-                                                           << false << at("2026-10-27T08:00:00");
+    QTest::newRow("autumn: ends the first time round")
+        << "01:00"
+        << "02:30" << at("2026-10-25T02:29:00") << true << at("2026-10-25T02:30:00");
+    QTest::newRow("autumn: not again the second time")
+        << "01:00"
+        << "02:30" << at("2026-10-25T02:15:00", true) << false << at("2026-10-26T01:00:00");
+    QTest::newRow("autumn: begins the first time round")
+        << "02:30"
+        << "06:00" << at("2026-10-25T02:45:00") << true << at("2026-10-25T06:00:00");
+    QTest::newRow("autumn: still inside the second time")
+        << "02:30"
+        << "06:00" << at("2026-10-25T02:15:00", true) << true << at("2026-10-25T06:00:00");
+    QTest::newRow("autumn: a night across the change")
+        << "22:00"
+        << "06:00" << at("2026-10-25T02:15:00", true) << true << at("2026-10-25T06:00:00");
+    QTest::newRow("autumn: the day after keeps its hours")
+        << "08:00"
+        << "18:00" << at("2026-10-26T18:00:00") << false << at("2026-10-27T08:00:00");
 }
 
 void TestNudgeRules::daylightSavingChanges()
@@ -339,18 +351,38 @@ void TestNudgeRules::storedWorkingHours_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("why"); // empty: read
 
-    QTest::newRow("the defaults") << "Mon,Tue,Wed,Thu,Fri" << "08:00" << "18:00" << "";
-    QTest::newRow("one-digit hour") << "Sat" << "7:30" << "9:05" << "";
-    QTest::newRow("from equals to") << "Mon" << "08:00" << "8:00"
+    QTest::newRow("the defaults") << "Mon,Tue,Wed,Thu,Fri"
+                                  << "08:00"
+                                  << "18:00"
+                                  << "";
+    QTest::newRow("one-digit hour") << "Sat"
+                                    << "7:30"
+                                    << "9:05"
+                                    << "";
+    QTest::newRow("from equals to") << "Mon"
+                                    << "08:00"
+                                    << "8:00"
                                     << "the working hours begin and end at the same time (08:00)";
-    QTest::newRow("no day") << "" << "08:00" << "18:00" << "no working day is chosen";
-    QTest::newRow("a day misspelt") << "Mon,Tues" << "08:00" << "18:00"
+    QTest::newRow("no day") << ""
+                            << "08:00"
+                            << "18:00"
+                            << "no working day is chosen";
+    QTest::newRow("a day misspelt") << "Mon,Tues"
+                                    << "08:00"
+                                    << "18:00"
                                     << "\"Tues\" is not a day of the week (Mon, Tue, Wed, Thu, Fri, Sat, Sun)";
-    QTest::newRow("hour 24") << "Mon" << "24:00" << "18:00"
+    QTest::newRow("hour 24") << "Mon"
+                             << "24:00"
+                             << "18:00"
                              << "\"24:00\" is not a time of day (HH:MM, 00:00 to 23:59)";
-    QTest::newRow("seconds") << "Mon" << "08:00" << "18:00:00"
+    QTest::newRow("seconds") << "Mon"
+                             << "08:00"
+                             << "18:00:00"
                              << "\"18:00:00\" is not a time of day (HH:MM, 00:00 to 23:59)";
-    QTest::newRow("words") << "Mon" << "eight" << "18:00" << "\"eight\" is not a time of day (HH:MM, 00:00 to 23:59)";
+    QTest::newRow("words") << "Mon"
+                           << "eight"
+                           << "18:00"
+                           << "\"eight\" is not a time of day (HH:MM, 00:00 to 23:59)";
 }
 
 void TestNudgeRules::storedWorkingHours()
@@ -366,9 +398,9 @@ void TestNudgeRules::storedWorkingHours()
     QCOMPARE(reason, why);
     if (parsed) {
         // Written back the way it is stored, it reads the same.
-        const auto again = WorkingHours::parse(WorkingHours::formatDays(parsed->days),
-                                               WorkingHours::formatTime(parsed->from),
-                                               WorkingHours::formatTime(parsed->to));
+        const auto again =
+            WorkingHours::parse(WorkingHours::formatDays(parsed->days), WorkingHours::formatTime(parsed->from),
+                                WorkingHours::formatTime(parsed->to));
         QVERIFY(again);
         QCOMPARE(*again, *parsed);
     }
