@@ -112,6 +112,11 @@ public:
     void setSessionState(bool screenLocked, bool onBattery, std::optional<int> batteryPercent);
     /** Reads the rules from the data module again and applies them at once. */
     void applyRules();
+    /**
+     * Brings the rules up to this moment: an end that the clock has passed (a pause's, working hours' edge) takes
+     * effect now rather than when its timer fires, so that what is reported next agrees with itself.
+     */
+    void followTheClock() { holdChanged(); }
     /** Milliseconds until the next movement; -1 while none is due: anything holds them back, or no interval. */
     qint64 nextNudgeInMs() const;
     /** The stopwatch: how long the user has been idle, in milliseconds. */

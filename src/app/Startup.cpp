@@ -121,6 +121,9 @@ ControlReply answerRequest(const ControlRequest& request, TquivvoForm& mainWindo
     ControlReply reply;
     switch (request.kind) {
     case ControlRequest::Kind::Status: {
+        // A pause whose end has come by the clock but whose timer has not fired yet would be reported over
+        // with no movement due.
+        mainWindow.followTheClock();
         ControlStatus status;
         const RuleVerdict holding = mainWindow.holdingRule();
         status.paused = holding.holds();

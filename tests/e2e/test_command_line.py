@@ -238,9 +238,11 @@ class WithAnInstance(CommandLineTestCase):
         reply, waited = exchange(b"pau")
         self.assertEqual(reply, b"")
         self.assertLess(waited, 8)
-        # Only a whole request counts, and only the first of a connection.
-        reply, _ = exchange(b"status\nquit\n")
-        self.assertEqual(json.loads(reply)["state"], "active")
+        # Only a whole request counts, and nothing may follow it: a client that sends on is cut off unanswered,
+        # and neither its first request nor what came after is carried out.
+        reply, _ = exchange(b"pause\nquit\n")
+        self.assertEqual(reply, b"")
+        self.assertEqual(self.status()["state"], "active")
 
         self.assertIsNone(app.process.poll(), "the instance ended")
         self.assertEqual(self.status()["state"], "active")
