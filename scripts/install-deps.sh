@@ -2,8 +2,9 @@
 # Installs, with apt, whatever of the build and test dependencies this Debian machine lacks. The release is read
 # from /etc/os-release; where a package goes by another name on it (or is gone), the table below says so.
 #
-# Usage: scripts/install-deps.sh [--print] [build|package|windows|desktop-test|test]
+# Usage: scripts/install-deps.sh [--print] [build|unit-test|package|windows|desktop-test|test]
 #   build         what the program needs to build
+#   unit-test     and what its unit tests need (the offscreen platform, Qt's own translations, Python)
 #   package       and what cpack needs for the Debian package
 #   windows       and what the Windows Qt, the Windows program, its installer and zip need (no Wine)
 #   desktop-test  and what the unit and end-to-end tests on the Linux desktops need (no Wine, no fuzzer)
@@ -17,8 +18,8 @@ scope=build
 for argument in "$@"; do
     case $argument in
         --print) print_only=yes ;;
-        build | package | windows | desktop-test | test) scope=$argument ;;
-        *) echo "usage: $0 [--print] [build|package|windows|desktop-test|test]" >&2; exit 2 ;;
+        build | unit-test | package | windows | desktop-test | test) scope=$argument ;;
+        *) echo "usage: $0 [--print] [build|unit-test|package|windows|desktop-test|test]" >&2; exit 2 ;;
     esac
 done
 
@@ -42,7 +43,10 @@ build_packages=(
     libx11-dev libxss-dev libxtst-dev
     libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libsystemd-dev qt6-wayland
     fonts-dejavu-core
+    qt6-l10n-tools
 )
+# Qt's own translations of its standard buttons, loaded beside ours at run time.
+unit_test_packages=(python3 qt6-translations-l10n)
 # cpack's DEB generator: dpkg-shlibdeps computes the library dependencies of the files file(1) calls ELF.
 package_packages=(dpkg-dev file)
 # @tray-host stands for the small X notification-area host the private desktop runs.
@@ -53,6 +57,7 @@ desktop_test_packages=(
     dbus-daemon mutter sway swayidle grim wtype kwin-wayland @kwin-plugins weston xwayland python3-dbus python3-gi
     python3-dbusmock
     libglib2.0-bin libxext-dev chromium
+    at-spi2-core python3-pyatspi
 )
 # MinGW for the Windows program; Qt for Windows is cross-built from Debian's source package (dpkg-source, perl).
 windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nsis zip dpkg-dev perl python3)
@@ -89,10 +94,12 @@ esac
 wanted=("${build_packages[@]}")
 case $scope in
     build) ;;
+    unit-test) wanted+=("${unit_test_packages[@]}") ;;
     package) wanted+=("${package_packages[@]}") ;;
     windows) wanted+=("${windows_packages[@]}") ;;
-    desktop-test) wanted+=("${package_packages[@]}" "${desktop_test_packages[@]}") ;;
-    test) wanted+=("${package_packages[@]}" "${desktop_test_packages[@]}" "${other_test_packages[@]}") ;;
+    desktop-test) wanted+=("${unit_test_packages[@]}" "${package_packages[@]}" "${desktop_test_packages[@]}") ;;
+    test) wanted+=("${unit_test_packages[@]}" "${package_packages[@]}" "${desktop_test_packages[@]}"
+        "${other_test_packages[@]}") ;;
 esac
 names=()
 for package in "${wanted[@]}"; do
