@@ -159,11 +159,12 @@ class WindowsPackage(unittest.TestCase):
         return dict(line.split("=", 1) for line in self.probe("ask", self.pipe_name(), request, "700").splitlines())
 
     def pipe_name(self):
-        """The program's pipe, named as Qt names a local server: its name, made of the runtime folder (the user's
-        profile on Windows) and the display, which Wine hands on from the desktop it runs on. Wine lists no pipes."""
-        profile = self.wine("cmd", "/c", "echo", "%USERPROFILE%").stdout.decode().strip().replace("\\", "/")
+        """The program's pipe, named as Qt names a local server: its name, made of the user's local application-data
+        folder (the channel's private folder on Windows) and the display, which Wine hands on from the desktop it
+        runs on. Wine lists no pipes."""
+        folder = self.wine("cmd", "/c", "echo", "%LOCALAPPDATA%").stdout.decode().strip().replace("\\", "/")
         display = re.sub(r"[^A-Za-z0-9._-]", "_", os.environ["DISPLAY"])
-        return "\\\\.\\pipe\\" + f"{profile}/quivvoPad-{display}.socket"
+        return "\\\\.\\pipe\\" + f"{folder}/quivvoPad-{display}.socket"
 
     def probe(self, *args):
         return self.wine(self.probe_exe, *args, timeout=150).stdout.decode("utf-8")
