@@ -1,4 +1,5 @@
-"""The update check of the real program, built to fetch from a local HTTPS server on a fixed port.
+"""The update check of the real program, fetching from a local HTTPS server on a free port of the test's own
+(handed to the tests' build in QUIVVO_TEST_UPDATE_URL).
 
 The program trusts the server's throwaway certificate authority only through the system's trust store, which
 each run sees in a private mount namespace: /etc/ssl/certs is replaced by a folder holding just that CA, for
@@ -28,7 +29,8 @@ DIALOG_TITLE = "quivvoPad - Check For Update"
 
 
 class UpdateServer:
-    """https_server.py on the port the program was built for, with a request log."""
+    """https_server.py with a request log, on a free port (or on QUIVVO_UPDATE_PORT, the one the program was built
+    for, where that is set)."""
 
     def __init__(self, document=None, stall=False):
         self.dir = tempfile.mkdtemp(prefix="quivvo-update-")
@@ -44,6 +46,7 @@ class UpdateServer:
             args.append("--stall-document")
         self.process = subprocess.Popen(args, stdout=subprocess.PIPE, text=True)
         self.ports = json.loads(self.process.stdout.readline())
+        self.url = f"https://127.0.0.1:{self.ports['https']}/quivvoUpdate.txt"
         # A certificate folder as the system keeps one: the CA under its subject-hash name.
         self.certs = os.path.join(self.dir, "certs")
         os.makedirs(self.certs)
@@ -67,19 +70,20 @@ class UpdateServer:
 class TrustingApp(App):
     """The update-check build, started in a mount namespace whose /etc/ssl/certs trusts the test CA only."""
 
-    def __init__(self, profile, certs):
+    def __init__(self, profile, certs, url=None):
         self.profile = profile
         script = 'mount --bind "$1" /etc/ssl/certs && exec "$2"'
+        env = profile.environment(**({"QUIVVO_TEST_UPDATE_URL": url} if url else {}))
         self.process = subprocess.Popen(["unshare", "--mount", "--propagation", "private", "sh", "-c", script, "sh",
-                                         certs, UPDATE_BINARY], env=profile.environment(),
+                                         certs, UPDATE_BINARY], env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
 
 class UpdateCheck(QuivvoTestCase):
     def setUp(self):
         super().setUp()
-        if not (UPDATE_BINARY and os.path.exists(UPDATE_BINARY) and UPDATE_PORT):
-            self.skipTest("the update-check build (QUIVVO_UPDATE_BIN, QUIVVO_UPDATE_PORT) is missing")
+        if not (UPDATE_BINARY and os.path.exists(UPDATE_BINARY)):
+            self.skipTest("the update-check build (QUIVVO_UPDATE_BIN) is missing")
         probe = subprocess.run(["unshare", "--mount", "true"], capture_output=True)
         if probe.returncode != 0:
             self.skipTest("no private mount namespace here (unshare --mount needs root): " + probe.stderr.decode())
@@ -96,7 +100,7 @@ class UpdateCheck(QuivvoTestCase):
         return server
 
     def launch(self, server):
-        app = TrustingApp(self.profile, server.certs)
+        app = TrustingApp(self.profile, server.certs, server.url)
         self.apps.append(app)
         return app
 
