@@ -36,7 +36,7 @@ if [ "$one_build" = yes ]; then
     print_versions
     cmake --preset default -DQUIVVO_WERROR=ON >/dev/null
     cmake --build --preset default -j "$jobs"
-    scripts/desktop-session.sh ctest --test-dir build/default --output-on-failure --timeout 600 -j "$((jobs * 2))" \
+    scripts/desktop-session.sh ctest --test-dir build/default --output-on-failure --timeout 600 -j "$((jobs * 4))" \
         -LE 'win|fuzz|fault|bench'
     exit 0
 fi
@@ -87,11 +87,12 @@ if ! scripts/build-windows-qt.sh --check; then
     echo "Windows end-to-end tests skipped: no cross-built Qt for Windows here (scripts/build-windows-qt.sh builds it once)"
 fi
 
-# Twice as many tests as cores: the end-to-end tests spend most of their time waiting for the program's minute,
-# and the ones that build something say so (PROCESSORS) so that they are not run beside too many others.
+# Four tests a core: the end-to-end tests, each on a desktop of its own, spend most of their time waiting for the
+# program's minute, and the ones that build something say so (PROCESSORS) so that they are not run beside too
+# many others.
 status=0
 # The tests labelled "bench" are run by their bench/ scripts.
-scripts/desktop-session.sh ctest --test-dir build/all --output-on-failure --timeout 600 -j "$((jobs * 2))" -LE bench \
+scripts/desktop-session.sh ctest --test-dir build/all --output-on-failure --timeout 600 -j "$((jobs * 4))" -LE bench \
     || status=$?
 stop_wineserver
 trap - EXIT

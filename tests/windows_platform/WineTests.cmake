@@ -19,7 +19,7 @@ add_test(NAME ${win_prefix}build
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DBINARY=${win_tree} -DWERROR=${QUIVVO_WERROR}
             -P ${CMAKE_CURRENT_LIST_DIR}/build_platform_tree.cmake)
 set_tests_properties(${win_prefix}build PROPERTIES
-    LABELS win TIMEOUT 600 PROCESSORS 2 FIXTURES_SETUP quivvo_win_programs)
+    LABELS win TIMEOUT 600 PROCESSORS 4 FIXTURES_SETUP quivvo_win_programs)
 
 add_test(NAME ${win_prefix}prefix COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-under-wine.sh ${win_fallback_prefix} --prepare)
 set_tests_properties(${win_prefix}prefix PROPERTIES LABELS win TIMEOUT 180 FIXTURES_SETUP quivvo_win_prefix)
