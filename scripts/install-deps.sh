@@ -4,7 +4,8 @@
 #
 # Usage: scripts/install-deps.sh [--print] [build|unit-test|package|windows|desktop-test|test]
 #   build         what the program needs to build
-#   unit-test     and what its unit tests need (the offscreen platform, Qt's own translations, Python)
+#   unit-test     and what its unit tests need (Qt's own translations, the local HTTPS server, the X servers
+#                 and buses some of them start)
 #   package       and what cpack needs for the Debian package
 #   windows       and what the Windows Qt, the Windows program, its installer and zip need (no Wine)
 #   desktop-test  and what the unit and end-to-end tests on the Linux desktops need (no Wine, no fuzzer)
@@ -45,8 +46,11 @@ build_packages=(
     fonts-dejavu-core
     qt6-l10n-tools
 )
-# Qt's own translations of its standard buttons, loaded beside ours at run time.
-unit_test_packages=(python3 qt6-translations-l10n)
+# Qt's own translations of its standard buttons, loaded beside ours at run time; the update tests' local HTTPS
+# server; the X servers, buses and stand-ins of the idle clock's, the session watch's and the log-on entry's tests.
+unit_test_packages=(
+    python3 qt6-translations-l10n openssl xvfb xauth dbus-daemon python3-dbusmock desktop-file-utils
+)
 # cpack's DEB generator: dpkg-shlibdeps computes the library dependencies of the files file(1) calls ELF.
 package_packages=(dpkg-dev file)
 # @tray-host stands for the small X notification-area host the private desktop runs.
@@ -132,12 +136,12 @@ echo "Installing on Debian $release: ${missing[*]}"
 "${sudo_cmd[@]}" apt-get update -qq
 # Every name is looked up first, so that a release without one of them gets the list of what it lacks instead
 # of apt's first complaint.
+# One look-up for all of them: apt-cache names each package it knows with its candidate, and leaves out the rest.
+known=$(apt-cache policy "${missing[@]}" 2>/dev/null |
+    awk '/^[^ ]+:$/ { name = substr($1, 1, length($1) - 1) } /^ *Candidate: / && $2 != "(none)" { print name }')
 unknown=()
 for package in "${missing[@]}"; do
-    candidate=$(apt-cache policy "$package" 2>/dev/null | sed -n 's/^ *Candidate: //p')
-    if [ -z "$candidate" ] || [ "$candidate" = "(none)" ]; then
-        unknown+=("$package")
-    fi
+    grep -qxF "$package" <<<"$known" || unknown+=("$package")
 done
 if [ "${#unknown[@]}" -gt 0 ]; then
     echo "install-deps: Debian $release's archive has no package named: ${unknown[*]}" >&2

@@ -4,10 +4,11 @@
 # gets a clean copy of this checkout (tracked and new files, nothing ignored, no build trees) in a throw-away
 # layer over the root, and ends every process it started. Needs root.
 #
-# Usage: scripts/test-in-root.sh <bookworm|trixie|sid> [--all]
+# Usage: scripts/test-in-root.sh <bookworm|trixie|sid> [--all | --unit]
 #   By default the one build with warnings as errors, its unit tests and the end-to-end tests on the root's own
 #   Xvfb, Mutter, KWin, sway and Weston (scripts/test.sh --one-build). --all runs the whole test command there,
-#   with the sanitizer build, Wine and the fuzz targets.
+#   with the sanitizer build, Wine and the fuzz targets; --unit only builds the tree with warnings as errors and
+#   runs its unit tests (scripts/test.sh --unit-only), in a root with just what that needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,9 +18,10 @@ test_arguments=(--one-build)
 case ${2:-} in
     "") ;;
     --all) scope=test test_arguments=() ;;
-    *) echo "usage: $0 <bookworm|trixie|sid> [--all]" >&2; exit 2 ;;
+    --unit) scope=unit-test test_arguments=(--unit-only) ;;
+    *) echo "usage: $0 <bookworm|trixie|sid> [--all | --unit]" >&2; exit 2 ;;
 esac
-[ -n "$release" ] || { echo "usage: $0 <bookworm|trixie|sid> [--all]" >&2; exit 2; }
+[ -n "$release" ] || { echo "usage: $0 <bookworm|trixie|sid> [--all | --unit]" >&2; exit 2; }
 
 # shellcheck source=lib/release-roots.sh
 source scripts/lib/release-roots.sh

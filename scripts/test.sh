@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the default and the sanitizer configurations, and runs every test of
 # both in one ctest run on a private X desktop (Xvfb, openbox, a tray host). Then the same source is built and
-# tested in a Debian 13 root (scripts/test-in-root.sh trixie): QUIVVO_RELEASE_ROOTS names other releases, or
-# none when empty. ctest's summary of the last run is the last output.
+# tested in a Debian 13 root (scripts/test-in-root.sh trixie), and built with its unit tests in a root of Debian
+# unstable (scripts/test-in-root.sh sid --unit), so that tomorrow's compiler and Qt break the build the day they
+# would. QUIVVO_RELEASE_ROOTS names other roots ("<release>" or "<release>:unit"), or none when empty. ctest's
+# summary of the last run is the last output.
 #
-# Usage: scripts/test.sh [--one-build]
+# Usage: scripts/test.sh [--one-build | --unit-only]
 #   --one-build  only the default build with warnings as errors, and its unit, build and end-to-end tests (no
 #                sanitizer build, Wine, fuzzing or fault injection, no other release): what a release root runs
+#   --unit-only  only the default build with warnings as errors, every file compiled on its own includes (no
+#                shared precompiled header, so a missing include shows), and its unit tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,7 +19,8 @@ one_build=no
 case ${1:-} in
     "") ;;
     --one-build) one_build=yes ;;
-    *) echo "usage: $0 [--one-build]" >&2; exit 2 ;;
+    --unit-only) one_build=unit ;;
+    *) echo "usage: $0 [--one-build | --unit-only]" >&2; exit 2 ;;
 esac
 
 # One line naming what this run builds with and tests against, for reading a log of another release's root.
@@ -30,12 +35,29 @@ print_versions() {
     echo "${line%,}"
 }
 
+# How long each step took, said as it ends, so that a log shows where the time of a run goes.
+step_started=$SECONDS
+step_done() {
+    echo "== $1: $((SECONDS - step_started)) s"
+    step_started=$SECONDS
+}
+
 jobs=$(nproc)
+if [ "$one_build" = unit ]; then
+    scripts/install-deps.sh unit-test
+    print_versions
+    cmake --preset default -DQUIVVO_WERROR=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
+    cmake --build --preset default -j "$jobs"
+    step_done "default build, each file on its own includes"
+    ctest --test-dir build/default --output-on-failure --timeout 600 -j "$jobs" -L unit
+    exit 0
+fi
 if [ "$one_build" = yes ]; then
     scripts/install-deps.sh desktop-test
     print_versions
     cmake --preset default -DQUIVVO_WERROR=ON >/dev/null
     cmake --build --preset default -j "$jobs"
+    step_done "default build"
     scripts/desktop-session.sh ctest --test-dir build/default --output-on-failure --timeout 600 -j "$((jobs * 4))" \
         -LE 'win|fuzz|fault|bench'
     exit 0
@@ -43,10 +65,12 @@ fi
 
 scripts/install-deps.sh test
 print_versions
+step_done "packages"
 
 for preset in default asan; do
     cmake --preset "$preset" -DQUIVVO_WERROR=ON >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
+    step_done "$preset build"
 done
 
 # One ctest run over both builds, so a single summary covers everything.
@@ -96,9 +120,17 @@ scripts/desktop-session.sh ctest --test-dir build/all --output-on-failure --time
     || status=$?
 stop_wineserver
 trap - EXIT
+step_done "ctest"
 
-for release in ${QUIVVO_RELEASE_ROOTS-trixie}; do
-    scripts/test-in-root.sh "$release" || status=$?
+# Each root's time is said when the next begins: the last output stays ctest's summary.
+previous=
+for root in ${QUIVVO_RELEASE_ROOTS-trixie sid:unit}; do
+    [ -z "$previous" ] || step_done "the $previous root"
+    case $root in
+        *:unit) scripts/test-in-root.sh "${root%:unit}" --unit || status=$? ;;
+        *) scripts/test-in-root.sh "$root" || status=$? ;;
+    esac
+    previous=$root
 done
 exit "$status"
 
