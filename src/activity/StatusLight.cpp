@@ -20,9 +20,8 @@ void StatusLight::setStatusText(const QString& text)
         return;
     }
     setToolTip(text);
-    // The words are the indicator's value and its description (Qt describes a widget by its tooltip).
-    QAccessibleValueChangeEvent valueChanged(this, text);
-    QAccessible::updateAccessibility(&valueChanged);
+    // The words are the indicator's value and its description (Qt describes a widget by its tooltip); it has
+    // no number for a value-change event.
     QAccessibleEvent descriptionChanged(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&descriptionChanged);
 }

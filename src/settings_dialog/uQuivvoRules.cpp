@@ -99,6 +99,9 @@ TfRules::TfRules(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfRules>()), m_dm(dataModule)
 {
     m_ui->setupUi(this);
+    // The lines between the groups are separators, not empty frames.
+    setAccessibleRole(m_ui->Shape1, QAccessible::Separator);
+    setAccessibleRole(m_ui->Shape2, QAccessible::Separator);
     setFont(designFont(font()));
     // The same fixed dialog border as the settings dialog: title and close box only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -19,13 +19,6 @@ namespace {
 
 const char* const roleProperty = "quivvoAccessibleRole";
 
-/** The accessible interface of a control's own line edit, as Qt makes it: text, caret and selection. */
-QAccessibleTextInterface* textOf(QLineEdit* edit)
-{
-    QAccessibleInterface* iface = edit != nullptr ? QAccessible::queryAccessibleInterface(edit) : nullptr;
-    return iface != nullptr ? iface->textInterface() : nullptr;
-}
-
 class ToggleSwitchAccessible final : public QAccessibleWidget {
 public:
     explicit ToggleSwitchAccessible(ToggleSwitch* toggle) : QAccessibleWidget(toggle, QAccessible::CheckBox) {}
@@ -113,7 +106,8 @@ private:
 
 /**
  * A time box reads as Qt's spin box does, but with its time: Qt's own reads a value of 0 in a range 0 to 0, as a
- * time is no number. The value is the minute of the day; the text, as Qt's spin box gives it, is the time shown.
+ * time is no number. The value is the minute of the day; the text is the time shown ("09:30"), one short line,
+ * read from the box's own line edit, which Qt keeps out of the tree.
  */
 class TimeEditAccessible final : public QAccessibleWidget,
                                  public QAccessibleValueInterface,
@@ -126,7 +120,7 @@ public:
         if (t == QAccessible::ValueInterface) {
             return static_cast<QAccessibleValueInterface*>(this);
         }
-        if (t == QAccessible::TextInterface && text() != nullptr) {
+        if (t == QAccessible::TextInterface) {
             return static_cast<QAccessibleTextInterface*>(this);
         }
         return QAccessibleWidget::interface_cast(t);
@@ -149,40 +143,67 @@ public:
     QVariant minimumValue() const override { return minuteOf(edit()->minimumTime()); }
     QVariant minimumStepSize() const override { return 1; }
 
-    // The text is the line edit's, which the time box keeps out of sight of the tree.
-    void selection(int index, int* start, int* end) const override { text()->selection(index, start, end); }
-    int selectionCount() const override { return text()->selectionCount(); }
-    void addSelection(int start, int end) override { text()->addSelection(start, end); }
-    void removeSelection(int index) override { text()->removeSelection(index); }
-    void setSelection(int index, int start, int end) override { text()->setSelection(index, start, end); }
-    int cursorPosition() const override { return text()->cursorPosition(); }
-    void setCursorPosition(int position) override { text()->setCursorPosition(position); }
-    QString text(int start, int end) const override { return text()->text(start, end); }
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && line()->hasSelectedText()) {
+            *start = line()->selectionStart();
+            *end = *start + static_cast<int>(line()->selectedText().size());
+        }
+    }
+    int selectionCount() const override { return line()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int /*index*/) override { line()->deselect(); }
+    void setSelection(int /*index*/, int start, int end) override { line()->setSelection(start, end - start); }
+    int cursorPosition() const override { return line()->cursorPosition(); }
+    void setCursorPosition(int position) override { line()->setCursorPosition(position); }
+    QString text(int start, int end) const override { return shown().mid(start, end - start); }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
     {
-        return text()->textBeforeOffset(offset, type, start, end);
+        return piece(type == QAccessible::CharBoundary ? offset - 1 : -1, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
     {
-        return text()->textAfterOffset(offset, type, start, end);
+        return piece(type == QAccessible::CharBoundary ? offset + 1 : -1, start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
     {
-        return text()->textAtOffset(offset, type, start, end);
+        // One short line: any boundary but a character's is the whole of it.
+        return type == QAccessible::CharBoundary ? piece(offset, start, end) : whole(start, end);
     }
-    int characterCount() const override { return text()->characterCount(); }
-    QRect characterRect(int offset) const override { return text()->characterRect(offset); }
-    int offsetAtPoint(const QPoint& point) const override { return text()->offsetAtPoint(point); }
-    void scrollToSubstring(int start, int end) override { text()->scrollToSubstring(start, end); }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    QRect characterRect(int /*offset*/) const override { return {}; }
+    int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+    void scrollToSubstring(int /*start*/, int /*end*/) override {}
     QString attributes(int offset, int* start, int* end) const override
     {
-        return text()->attributes(offset, start, end);
+        *start = *end = offset;
+        return {};
     }
 
 private:
     static int minuteOf(const QTime& time) { return time.isValid() ? time.msecsSinceStartOfDay() / 60'000 : 0; }
     QTimeEdit* edit() const { return static_cast<QTimeEdit*>(widget()); }
-    QAccessibleTextInterface* text() const { return textOf(edit()->findChild<QLineEdit*>()); }
+    QLineEdit* line() const { return edit()->findChild<QLineEdit*>(); }
+    QString shown() const { return edit()->text(); }
+
+    /** The character at @p offset, or nothing outside the text. */
+    QString piece(int offset, int* start, int* end) const
+    {
+        if (offset < 0 || offset >= characterCount()) {
+            *start = *end = -1;
+            return {};
+        }
+        *start = offset;
+        *end = offset + 1;
+        return shown().mid(offset, 1);
+    }
+    QString whole(int* start, int* end) const
+    {
+        *start = 0;
+        *end = characterCount();
+        return shown();
+    }
 };
 
 /** The busy indicator turns for as long as the work takes: a progress bar with no range. */
