@@ -261,8 +261,7 @@ public:
 
 class ProgressStatusAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit ProgressStatusAccessible(ProgressStatus* progress)
-        : QAccessibleWidget(progress, QAccessible::ProgressBar)
+    explicit ProgressStatusAccessible(ProgressStatus* progress) : QAccessibleWidget(progress, QAccessible::ProgressBar)
     {
     }
 

@@ -272,9 +272,15 @@ void TestAccessibility::menuItemIsNamedByItsCaptionAlone_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("accelerator");
-    QTest::newRow("shortcut text") << "Settings\tCtrl+S" << "Settings" << "";
-    QTest::newRow("access key and shortcut text") << "&Quit\tCtrl+Q" << "Quit" << "Alt+Q";
-    QTest::newRow("doubled ampersand") << "Save && Go\tCtrl+G" << "Save & Go" << "";
+    QTest::newRow("shortcut text") << "Settings\tCtrl+S"
+                                   << "Settings"
+                                   << "";
+    QTest::newRow("access key and shortcut text") << "&Quit\tCtrl+Q"
+                                                  << "Quit"
+                                                  << "Alt+Q";
+    QTest::newRow("doubled ampersand") << "Save && Go\tCtrl+G"
+                                       << "Save & Go"
+                                       << "";
 }
 
 void TestAccessibility::menuItemIsNamedByItsCaptionAlone()
