@@ -6,10 +6,10 @@
 #include <limits>
 #include <QAccessible>
 #include <QEvent>
-#include <QLabel>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
