@@ -228,6 +228,11 @@ class Accessibility(unittest.TestCase):
     def test_main_window_is_a_frame_whose_light_says_its_state_in_words(self):
         frame = self.top_level("quivvoPad")
         self.assertEqual(frame.getRoleName(), "frame")
+        # Qt has no AT-SPI role of its own for an indicator: it reads as "unknown", named and with its words.
+        self.check_controls(frame, [
+            ("unknown", "Status", {"showing", "visible"}, {"focusable"}, set(), None),
+            ("label", "Idle Time :", {"showing", "read only"}, set(), set(), None),
+        ])
         light = self.control(frame, "unknown", "Status")
         # Nobody has touched the fresh desktop: idle.
         eventually(lambda: light.description == "idle", 10, "the light read as idle")
