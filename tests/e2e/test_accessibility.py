@@ -322,6 +322,11 @@ class Accessibility(unittest.TestCase):
         eventually(lambda: ("object:property-change:accessible-value", "Run Every :")
                    in [event[:2] for event in self.events], 10, "the value event")
 
+        run("xdotool", "key", "Escape")
+
+    def test_rules_page_reads_as_the_controls_it_shows(self):
+        self.choose(2)
+        dialog = self.top_level(SETTINGS_TITLE)
         # The rules page, opened by its link.
         link = self.control(dialog, "label", "When to pause…")
         x, y, width, height = link.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
