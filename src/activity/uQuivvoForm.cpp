@@ -18,6 +18,7 @@
 #include "TrayIcon.h"
 #include "ui_uQuivvoForm.h"
 #include "update/uUpdate.h"
+#include "widgets/Accessibility.h"
 
 #include <algorithm>
 #include <limits>
@@ -73,6 +74,9 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
+    // A plain top-level widget is a "filler" to a screen reader; this one is the program's window.
+    setAccessibleRole(this, QAccessible::Window);
+    showStatus();
 
     m_formState = new FormState(this, m_dm.ini(), QStringLiteral("FormLocation"), m_session.windowPositionsAreOurs);
 
@@ -295,6 +299,7 @@ void TquivvoForm::holdChanged()
     }
     m_heldBy = verdict.rule;
     m_heldReason = verdict.reason;
+    showStatus();
     if (held != m_announcedHeld) {
         m_announcedHeld = held;
         Q_EMIT heldBackChanged(held);
@@ -320,6 +325,8 @@ void TquivvoForm::tmrIdleTimer()
     const std::uint32_t idle = m_idleClock.idleMilliseconds();
     const IdleSample result = m_monitor.sample(idle);
     m_ui->Status->setColour(result.light == StatusColour::Green ? lightGreen : lightRed);
+    m_lightActive = result.light == StatusColour::Green;
+    showStatus();
     if (result.restartStopwatch) {
         sw.restart();
     }
@@ -337,12 +344,22 @@ void TquivvoForm::tmrIdleTimer()
     }
 }
 
+void TquivvoForm::showStatus()
+{
+    // The colour in words, for those who cannot tell red from green or cannot see it, with what holds the
+    // movements back in the tray icon's words.
+    const QString light = m_lightActive ? tr("active") : tr("idle");
+    m_ui->Status->setStatusText(m_heldReason.isEmpty() ? light : tr("%1, %2").arg(light, m_heldReason));
+}
+
 void TquivvoForm::catchUp()
 {
     const qint64 now = sw.now();
     const std::uint32_t idle = m_idleClock.idleMilliseconds();
     const CatchUpResult result = m_monitor.catchUp(m_lastSampleAt, now, idle, m_movementEndedAt);
     m_ui->Status->setColour(result.light == StatusColour::Green ? lightGreen : lightRed);
+    m_lightActive = result.light == StatusColour::Green;
+    showStatus();
     if (result.stopwatchRestartedAt) {
         sw.restartAt(*result.stopwatchRestartedAt);
     }

@@ -160,6 +160,8 @@ private:
     void nudgeUnlessInUse();
     void catchUp();
     void showClock();
+    /** The light's words (tooltip and accessible value): the last sample's colour and what holds the movements. */
+    void showStatus();
 
     std::unique_ptr<Ui::TquivvoForm> m_ui;
     Tdm& m_dm;
@@ -184,6 +186,7 @@ private:
     /** The outcome last followed, to tell a change from more of the same. */
     HoldingRule m_heldBy = HoldingRule::None;
     QString m_heldReason;
+    bool m_lightActive = false;
     bool m_announcedHeld = false;
     int m_minutesInUse = 0;
     ApplicationMinimizer* m_application = nullptr;

@@ -9,6 +9,7 @@
 #include "settings/WorkingHours.h"
 #include "themes/ThemePalette.h"
 #include "ui_uQuivvoRules.h"
+#include "widgets/Accessibility.h"
 #include "widgets/NumberBox.h"
 #include "widgets/ToggleSwitch.h"
 
@@ -98,6 +99,9 @@ TfRules::TfRules(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfRules>()), m_dm(dataModule)
 {
     m_ui->setupUi(this);
+    // The lines between the groups are separators, not empty frames.
+    setAccessibleRole(m_ui->Shape1, QAccessible::Separator);
+    setAccessibleRole(m_ui->Shape2, QAccessible::Separator);
     setFont(designFont(font()));
     // The same fixed dialog border as the settings dialog: title and close box only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -112,6 +116,8 @@ TfRules::TfRules(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     m_dayBoxes = {m_ui->cbMon, m_ui->cbTue, m_ui->cbWed, m_ui->cbThu, m_ui->cbFri, m_ui->cbSat, m_ui->cbSun};
     PlaceDayBoxes();
     ColourErrorLabel();
+    // The error comes up as the user changes the hours, away from the focus: a screen reader reads an alert.
+    setAccessibleRole(m_ui->lblError, QAccessible::AlertMessage);
 
     // Created before FormCreate: a saved placement must stop the centring before anything else happens.
     m_formState = new FormState(this, m_dm.ini(), QStringLiteral("RulesForm"), positionsAreOurs);
@@ -302,6 +308,7 @@ void TfRules::ShowHoursProblem()
                       .arg(why);
     }
     showFitted(m_ui->lblError, problem);
+    announceAlert(m_ui->lblError, problem);
 }
 
 void TfRules::ColourErrorLabel()

@@ -7,6 +7,7 @@
 #include "settings/uQuivvoDM.h"
 #include "themes/ThemeManager.h"
 #include "uQuivvoRules.h"
+#include "widgets/Accessibility.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/NumberBox.h"
 #include "widgets/ToggleSwitch.h"
@@ -44,6 +45,8 @@ TfSettings::TfSettings(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
 {
     // The controls are connected only after the layout has loaded, so the values it gives them report nothing.
     m_ui->setupUi(this);
+    // The lines between the groups are separators, not empty frames.
+    setAccessibleRole(m_ui->Shape1, QAccessible::Separator);
     setFont(designFont(font()));
     // A fixed dialog border: title and close box, nothing to resize, minimize or maximize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

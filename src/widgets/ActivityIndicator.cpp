@@ -1,6 +1,9 @@
 #include "ActivityIndicator.h"
 
+#include "Accessibility.h"
+
 #include <cmath>
+#include <QAccessible>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -51,6 +54,7 @@ ActivityIndicator::ActivityIndicator(QWidget* parent) : QWidget(parent), m_timer
 {
     m_timer.setInterval(frameIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &ActivityIndicator::advance);
+    installAccessibility();
 }
 
 void ActivityIndicator::setAnimate(bool animate)
@@ -65,6 +69,11 @@ void ActivityIndicator::setAnimate(bool animate)
     setAttribute(Qt::WA_OpaquePaintEvent, animate);
     updateTimer();
     update();
+    QAccessible::State changed;
+    changed.busy = true;
+    changed.animated = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ActivityIndicator::setKind(Kind kind)

@@ -1,11 +1,15 @@
 #include "NumberBox.h"
 
+#include "Accessibility.h"
+
 #include <algorithm>
 #include <limits>
+#include <QAccessible>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -84,6 +88,7 @@ NumberBox::NumberBox(QWidget* parent)
     connect(m_down, &QToolButton::clicked, this, [this] { step(-qint64(m_smallStep)); });
 
     showValue();
+    installAccessibility();
 }
 
 void NumberBox::setValue(int value)
@@ -134,6 +139,32 @@ void NumberBox::setLoading(bool loading)
 QSize NumberBox::sizeHint() const
 {
     return {59, 20};
+}
+
+bool NumberBox::event(QEvent* event)
+{
+    // By the first showing the window has given the box its caption (the label whose buddy it is); the text,
+    // which has the focus, is named like the box.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::Show) {
+        m_edit->setAccessibleName(caption());
+    }
+    return QWidget::event(event);
+}
+
+QString NumberBox::caption() const
+{
+    if (!accessibleName().isEmpty()) {
+        return accessibleName();
+    }
+    if (parentWidget() != nullptr) {
+        for (const QLabel* label : parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (label->buddy() == this) {
+                QString text = label->text();
+                return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            }
+        }
+    }
+    return {};
 }
 
 void NumberBox::resizeEvent(QResizeEvent* event)
@@ -190,6 +221,7 @@ void NumberBox::assign(qint64 value)
     m_value = inRange;
     showValue();
     if (changed) {
+        announceValue();
         report();
     }
 }
@@ -197,14 +229,24 @@ void NumberBox::assign(qint64 value)
 void NumberBox::typed(const QString& text)
 {
     // The typed number stands as typed until the box loses the focus: the user may be halfway through "12".
+    const int before = m_value;
     m_value = parseDigits(text);
     updateButtons();
+    if (m_value != before) {
+        announceValue();
+    }
     report();
 }
 
 void NumberBox::leave()
 {
     assign(m_value);
+}
+
+void NumberBox::announceValue()
+{
+    QAccessibleValueChangeEvent event(this, m_value);
+    QAccessible::updateAccessibility(&event);
 }
 
 void NumberBox::report()

@@ -51,6 +51,7 @@ Q_SIGNALS:
     void changeValue();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -60,6 +61,9 @@ private:
     void typed(const QString& text);
     void leave();
     void report();
+    void announceValue();
+    /** What the box is called: its accessible name, or the caption of the label whose buddy it is. */
+    QString caption() const;
     void showValue();
     void updateButtons();
 

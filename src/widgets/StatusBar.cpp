@@ -1,9 +1,11 @@
 #include "StatusBar.h"
 
+#include "Accessibility.h"
 #include "common/AccentColour.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QPaintEvent>
@@ -56,6 +58,7 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent)
     // No border: the panes reach the bar's edges.
     setContentsMargins(0, 0, 0, 0);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    installAccessibility();
 }
 
 void StatusBar::setBackgroundColour(const QColor& colour)
@@ -89,7 +92,10 @@ QColor StatusBar::paintedBackground() const
     return themeIsActive() ? palette().color(QPalette::Window) : m_background;
 }
 
-StatusPane::StatusPane(QWidget* parent) : QWidget(parent) {}
+StatusPane::StatusPane(QWidget* parent) : QWidget(parent)
+{
+    installAccessibility();
+}
 
 void StatusPane::setCaption(const QString& caption)
 {
@@ -98,6 +104,9 @@ void StatusPane::setCaption(const QString& caption)
     }
     m_caption = caption;
     update();
+    // The pane is named by its caption: a screen reader hears the new status.
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 QString StatusPane::shownCaption() const
@@ -122,7 +131,10 @@ void StatusPane::paintEvent(QPaintEvent* /*event*/)
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownCaption());
 }
 
-ProgressStatus::ProgressStatus(QWidget* parent) : QWidget(parent) {}
+ProgressStatus::ProgressStatus(QWidget* parent) : QWidget(parent)
+{
+    installAccessibility();
+}
 
 void ProgressStatus::setTotalParts(int parts)
 {
@@ -147,6 +159,8 @@ void ProgressStatus::setPartsComplete(int parts)
     if (Percent() != before) {
         update();
     }
+    QAccessibleValueChangeEvent event(this, m_partsComplete);
+    QAccessible::updateAccessibility(&event);
 }
 
 int ProgressStatus::Percent() const

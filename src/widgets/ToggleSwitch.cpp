@@ -1,7 +1,9 @@
 #include "ToggleSwitch.h"
 
+#include "Accessibility.h"
 #include "common/AccentColour.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,6 +27,7 @@ ToggleSwitch::ToggleSwitch(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
+    installAccessibility();
 }
 
 void ToggleSwitch::setState(ToggleSwitchState state)
@@ -34,6 +37,10 @@ void ToggleSwitch::setState(ToggleSwitchState state)
     }
     m_state = state;
     update();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
     Q_EMIT clicked();
 }
 

@@ -9,6 +9,7 @@
 
 #include <limits>
 #include <memory>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void samplesDriveLightAndStopwatch();
     void dateUsesTheLocaleSeparatorMonthFirst();
     void labelsOfAHiddenWindowCatchUpWhenItComesBack();
+    void lightSaysItsStateInWords_data();
+    void lightSaysItsStateInWords();
     void moveInterval_data();
     void moveInterval();
     void storedMinutesBroughtIntoRange_data();
@@ -147,6 +150,66 @@ void TestMainWindow::samplesDriveLightAndStopwatch()
     QCOMPARE(f.ui().Status->colour(), red);
     QCOMPARE(f.ui().lblIdleTime->text(), QStringLiteral("00:00:03"));
     QCOMPARE(f.ui().lblTime->text(), QLocale().toString(QTime(9, 41, 9), QLocale::ShortFormat));
+}
+
+void TestMainWindow::lightSaysItsStateInWords_data()
+{
+    QTest::addColumn<bool>("touched");
+    QTest::addColumn<QString>("hold");
+    QTest::addColumn<QString>("light");
+    QTest::newRow("idle") << false << ""
+                          << "idle";
+    QTest::newRow("active") << true << ""
+                            << "active";
+    QTest::newRow("idle, paused for a while") << false << "pause"
+                                              << "idle";
+    QTest::newRow("active, paused until resumed") << true << "until resumed"
+                                                  << "active";
+}
+
+void TestMainWindow::lightSaysItsStateInWords()
+{
+    QFETCH(bool, touched);
+    QFETCH(QString, hold);
+    QFETCH(QString, light);
+    Fixture f;
+    StatusLight* status = f.ui().Status;
+    // Before the first sample the light is yellow and nobody's input has been seen.
+    QCOMPARE(status->statusText(), QStringLiteral("idle"));
+
+    f.idleClock.idle = 4000;
+    f.monotonicMs += 2500;
+    f.form->tmrIdleTimer();
+    if (touched) {
+        f.idleClock.idle = 120;
+        f.monotonicMs += 500;
+        f.form->tmrIdleTimer();
+    }
+    QCOMPARE(status->colour(), touched ? green : red);
+    if (hold == QLatin1String("pause")) {
+        f.form->pauseFor(30 * 60'000);
+    } else if (!hold.isEmpty()) {
+        f.form->pauseUntilResumed();
+    }
+
+    // A hold is told in the words the tray icon's tooltip has.
+    const QString reason = f.form->holdingRule().reason;
+    QCOMPARE(reason.isEmpty(), hold.isEmpty());
+    const QString words = reason.isEmpty() ? light : light + QStringLiteral(", ") + reason;
+    QCOMPARE(status->statusText(), words);
+    QCOMPARE(status->toolTip(), words);
+    if (!reason.isEmpty()) {
+        QCOMPARE(f.form->RzTrayIcon1().systemIcon().toolTip(), QStringLiteral("quivvoPad: ") + reason);
+    }
+    QAccessibleInterface* indicator = QAccessible::queryAccessibleInterface(status);
+    QCOMPARE(indicator->role(), QAccessible::Indicator);
+    QCOMPARE(indicator->text(QAccessible::Name), QStringLiteral("Status"));
+    QCOMPARE(indicator->text(QAccessible::Value), words);
+    QCOMPARE(indicator->text(QAccessible::Description), words);
+    // The window itself is a frame, named by its title.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(f.form.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("quivvoPad"));
 }
 
 void TestMainWindow::dateUsesTheLocaleSeparatorMonthFirst()
