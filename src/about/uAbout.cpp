@@ -7,6 +7,7 @@
 #include "themes/ThemeManager.h"
 #include "themes/ThemePalette.h"
 #include "ui_uAbout.h"
+#include "widgets/FocusFrame.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -161,6 +162,8 @@ TfAbout::TfAbout(QWidget* parent, std::unique_ptr<platform::VersionInfo> version
     }
 
     connectHandler(m_ui->cmdClose, &QPushButton::clicked, this, &TfAbout::cmdCloseClick);
+    // The box's only button is its default one, drawn highlighted already: the frame tells the focus apart.
+    KeyboardFocusFrame::addTo(m_ui->cmdClose);
     m_ui->cmdClose->setFocus();
 
     runHandler([this] { FormCreate(); });

@@ -9,6 +9,7 @@
 #include "settings/WorkingHours.h"
 #include "themes/ThemePalette.h"
 #include "ui_uQuivvoRules.h"
+#include "widgets/FocusFrame.h"
 #include "widgets/NumberBox.h"
 #include "widgets/ToggleSwitch.h"
 
@@ -133,6 +134,8 @@ TfRules::TfRules(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     connectHandler(m_ui->teWorkingFrom, &QTimeEdit::timeChanged, this, &TfRules::teWorkingTimeChange);
     connectHandler(m_ui->teWorkingTo, &QTimeEdit::timeChanged, this, &TfRules::teWorkingTimeChange);
     connectHandler(m_ui->bClose, &QPushButton::clicked, this, &TfRules::bCloseClick);
+    // The default button is drawn highlighted already, focused or not: the frame tells the focus apart.
+    KeyboardFocusFrame::addTo(m_ui->bClose);
 }
 
 TfRules::~TfRules() = default;

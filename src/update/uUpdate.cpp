@@ -3,6 +3,7 @@
 #include "widgets/ActivityIndicator.h"
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
+#include "widgets/FocusFrame.h"
 #include "widgets/LinkLabel.h"
 #include "common/PumpDelay.h"
 #include "common/QuivvoError.h"
@@ -229,6 +230,13 @@ TfUpdate::TfUpdate(QWidget* parent, Options options)
     if (screen != nullptr) {
         move(screen->availableGeometry().center() - rect().center());
     }
+
+    // The notes stay editable, but Tab moves on rather than being typed into them, so the focus is never held
+    // there; a caret alone is too little to see where the focus is, and the default button looks the same
+    // focused or not, so both get a frame.
+    m_ui->Memo1->setTabChangesFocus(true);
+    KeyboardFocusFrame::addTo(m_ui->Memo1);
+    KeyboardFocusFrame::addTo(m_ui->bInstall);
 
     connect(m_ui->Check, &LinkLabel::clicked, this, [this] { runDialogHandler([this] { CheckClick(); }); });
     connect(m_ui->bInstall, &QPushButton::clicked, this, [this] { runDialogHandler([this] { bInstallClick(); }); });
