@@ -237,6 +237,9 @@ TfUpdate::TfUpdate(QWidget* parent, Options options)
     m_ui->Memo1->setTabChangesFocus(true);
     KeyboardFocusFrame::addTo(m_ui->Memo1);
     KeyboardFocusFrame::addTo(m_ui->bInstall);
+    // The link sits in the top panel, ahead of the rest in the window, but it comes last in the round that Tab
+    // makes, and the notes keep the focus the dialog opens with.
+    m_ui->Memo1->setFocus(Qt::OtherFocusReason);
 
     connect(m_ui->Check, &LinkLabel::clicked, this, [this] { runDialogHandler([this] { CheckClick(); }); });
     connect(m_ui->bInstall, &QPushButton::clicked, this, [this] { runDialogHandler([this] { bInstallClick(); }); });
