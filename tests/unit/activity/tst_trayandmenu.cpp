@@ -36,6 +36,8 @@ private Q_SLOTS:
     void pictureOpensTheMenuFromTheKeyboard_data();
     void pictureOpensTheMenuFromTheKeyboard();
     void aRightClickOnThePictureStillOpensNothing();
+    void keyboardActivationOfTheIcon_data();
+    void keyboardActivationOfTheIcon();
 };
 
 void TestTrayAndMenu::minimizeAndRestoreNotifyOnce()
@@ -238,6 +240,28 @@ void TestTrayAndMenu::aRightClickOnThePictureStillOpensNothing()
     QApplication::sendEvent(picture, &byKey);
     QVERIFY(form.PopupMenu1()->isVisible());
     form.PopupMenu1()->close();
+}
+
+void TestTrayAndMenu::keyboardActivationOfTheIcon_data()
+{
+    QTest::addColumn<QRect>("icon");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<bool>("keyboard");
+    const QRect icon(1200, 770, 24, 24);
+    QTest::newRow("pointer on the icon: a click") << icon << QPoint(1210, 780) << false;
+    QTest::newRow("pointer on the icon's edge: a click") << icon << QPoint(1200, 770) << false;
+    QTest::newRow("pointer elsewhere: the keyboard") << icon << QPoint(300, 200) << true;
+    QTest::newRow("pointer just past the icon: the keyboard") << icon << QPoint(1224, 780) << true;
+    QTest::newRow("icon's place unknown: a click") << QRect() << QPoint(300, 200) << false;
+    QTest::newRow("icon of no size: a click") << QRect(1200, 770, 0, 0) << QPoint(300, 200) << false;
+}
+
+void TestTrayAndMenu::keyboardActivationOfTheIcon()
+{
+    QFETCH(QRect, icon);
+    QFETCH(QPoint, pointer);
+    QFETCH(bool, keyboard);
+    QCOMPARE(isKeyboardActivation(icon, pointer), keyboard);
 }
 
 QTEST_MAIN(TestTrayAndMenu)
