@@ -5,6 +5,7 @@
 #include "ClockFormats.h"
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
+#include "common/FocusFrame.h"
 #include "common/Logging.h"
 #include "common/PumpDelay.h"
 #include "platform/IdleClock.h"
@@ -18,7 +19,6 @@
 #include "TrayIcon.h"
 #include "ui_uQuivvoForm.h"
 #include "update/uUpdate.h"
-#include "widgets/FocusFrame.h"
 
 #include <algorithm>
 #include <limits>
@@ -583,9 +583,9 @@ bool TquivvoForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_ui->Image2 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        const bool activation = modifiers == Qt::NoModifier && (key->key() == Qt::Key_Space ||
-                                                                key->key() == Qt::Key_Return ||
-                                                                key->key() == Qt::Key_Enter);
+        const bool activation =
+            modifiers == Qt::NoModifier &&
+            (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
         // Shift+F10 is the menu key of keyboards without one; the menu key itself arrives as a context menu.
         const bool menuKey = modifiers == Qt::ShiftModifier && key->key() == Qt::Key_F10;
         if ((activation || menuKey) && !key->isAutoRepeat()) {

@@ -2,6 +2,7 @@
 
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
+#include "common/FocusFrame.h"
 #include "FitCaption.h"
 #include "settings/FormState.h"
 #include "settings/SettingsTable.h"
@@ -9,7 +10,6 @@
 #include "settings/WorkingHours.h"
 #include "themes/ThemePalette.h"
 #include "ui_uQuivvoRules.h"
-#include "widgets/FocusFrame.h"
 #include "widgets/NumberBox.h"
 #include "widgets/ToggleSwitch.h"
 

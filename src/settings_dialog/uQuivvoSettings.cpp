@@ -2,12 +2,12 @@
 
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
+#include "common/FocusFrame.h"
 #include "FitCaption.h"
 #include "settings/FormState.h"
 #include "settings/uQuivvoDM.h"
 #include "themes/ThemeManager.h"
 #include "uQuivvoRules.h"
-#include "widgets/FocusFrame.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/NumberBox.h"
 #include "widgets/ToggleSwitch.h"

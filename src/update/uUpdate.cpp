@@ -3,7 +3,7 @@
 #include "widgets/ActivityIndicator.h"
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
-#include "widgets/FocusFrame.h"
+#include "common/FocusFrame.h"
 #include "widgets/LinkLabel.h"
 #include "common/PumpDelay.h"
 #include "common/QuivvoError.h"
@@ -380,6 +380,7 @@ void TfUpdate::bInstallClick()
                     QStringLiteral("Feature not yet complete, please visit ") + WebSiteURL +
                         QStringLiteral(" to download the latest version"),
                     QMessageBox::Ok, this);
+    KeyboardFocusFrame::addToButtonsOf(&box);
     box.exec();
 }
 

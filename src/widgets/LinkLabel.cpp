@@ -1,6 +1,6 @@
 #include "LinkLabel.h"
 
-#include "FocusFrame.h"
+#include "common/FocusFrame.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -34,10 +34,7 @@ public:
         return result;
     }
 
-    QStringList actionNames() const override
-    {
-        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
-    }
+    QStringList actionNames() const override { return QStringList(pressAction()) + QAccessibleWidget::actionNames(); }
 
     void doAction(const QString& actionName) override
     {

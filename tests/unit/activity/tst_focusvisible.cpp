@@ -12,15 +12,17 @@
 #include "settings_dialog/uQuivvoSettings.h"
 #include "themes/ThemeCatalogue.h"
 #include "themes/ThemeManager.h"
-#include "update/uUpdate.h"
 #include "ui_uUpdate.h"
+#include "update/uUpdate.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <vector>
 
 using namespace quivvo;
 using namespace quivvo::test;
@@ -48,8 +50,7 @@ Opened open(Window which)
     dm.setPauseOnBattery(true);
     switch (which) {
     case Window::Main:
-        opened.window =
-            std::make_unique<TquivvoForm>(dm, opened.services->idle, opened.services->pointer);
+        opened.window = std::make_unique<TquivvoForm>(dm, opened.services->idle, opened.services->pointer);
         break;
     case Window::Settings:
         opened.window = std::make_unique<TfSettings>(dm, nullptr);
@@ -70,6 +71,31 @@ Opened open(Window which)
         break;
     }
     return opened;
+}
+
+struct WindowControls {
+    Window window;
+    const char* windowName;
+    QStringList controls;
+};
+
+/** Every control that Tab reaches in each window, in the order Tab reaches them. */
+const std::vector<WindowControls>& focusableControls()
+{
+    static const std::vector<WindowControls> windows = {
+        {Window::Main, "main", {"Image2"}},
+        {Window::Settings,
+         "settings",
+         {"tsAutoStart", "tsMinimizeOnStartUp", "nbMinutes", "nbPixels", "cboStyles", "bClose", "tsStealthMode",
+          "lblRules"}},
+        {Window::Rules,
+         "rules",
+         {"tsPauseWhenLocked", "tsPauseOnBattery", "nbBatteryBelow", "tsWorkingHoursOnly", "cbMon", "cbTue", "cbWed",
+          "cbThu", "cbFri", "cbSat", "cbSun", "teWorkingFrom", "teWorkingTo", "bClose"}},
+        {Window::Update, "update", {"bInstall", "Memo1", "Check"}},
+        {Window::About, "about", {"cmdClose", "Memo1"}},
+    };
+    return windows;
 }
 
 /** How many pixels differ between two pictures of the same size. */
@@ -97,8 +123,7 @@ QImage grabAround(QWidget* control)
     constexpr int margin = 3;
     QWidget* window = control->window();
     window->repaint();
-    const QRect area(control->mapTo(window, QPoint(-margin, -margin)),
-                     control->size() + QSize(2 * margin, 2 * margin));
+    const QRect area(control->mapTo(window, QPoint(-margin, -margin)), control->size() + QSize(2 * margin, 2 * margin));
     return window->grab(area).toImage();
 }
 
@@ -111,6 +136,8 @@ private Q_SLOTS:
     void focusedControlLooksDifferent_data();
     void focusedControlLooksDifferent();
     void clickedControlShowsNoFocusFrame();
+    void everyControlTabReachesIsMeasured_data();
+    void everyControlTabReachesIsMeasured();
 };
 
 void TestFocusVisible::cleanup()
@@ -123,25 +150,8 @@ void TestFocusVisible::focusedControlLooksDifferent_data()
     QTest::addColumn<QString>("theme");
     QTest::addColumn<int>("window");
     QTest::addColumn<QString>("control");
-    const struct {
-        Window window;
-        const char* windowName;
-        QStringList controls;
-    } windows[] = {
-        {Window::Main, "main", {"Image2"}},
-        {Window::Settings,
-         "settings",
-         {"tsAutoStart", "tsMinimizeOnStartUp", "nbMinutes", "nbPixels", "cboStyles", "bClose", "tsStealthMode",
-          "lblRules"}},
-        {Window::Rules,
-         "rules",
-         {"tsPauseWhenLocked", "tsPauseOnBattery", "nbBatteryBelow", "tsWorkingHoursOnly", "cbMon", "cbSun",
-          "teWorkingFrom", "teWorkingTo", "bClose"}},
-        {Window::Update, "update", {"bInstall", "Memo1", "Check"}},
-        {Window::About, "about", {"cmdClose"}},
-    };
     for (const QString& theme : ThemeCatalogue::names()) {
-        for (const auto& window : windows) {
+        for (const auto& window : focusableControls()) {
             for (const QString& control : window.controls) {
                 QTest::addRow("%s / %s / %s", qPrintable(theme), window.windowName, qPrintable(control))
                     << theme << int(window.window) << control;
@@ -198,6 +208,49 @@ void TestFocusVisible::clickedControlShowsNoFocusFrame()
     picture->setFocus(Qt::MouseFocusReason);
     const QImage after = grabAround(picture);
     QCOMPARE(differingPixels(before, after), 0);
+}
+
+void TestFocusVisible::everyControlTabReachesIsMeasured_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QStringList>("controls");
+    for (const auto& window : focusableControls()) {
+        QTest::newRow(window.windowName) << int(window.window) << window.controls;
+    }
+}
+
+void TestFocusVisible::everyControlTabReachesIsMeasured()
+{
+    // A control added later that Tab reaches must show its focus too: the table above has to name it.
+    QFETCH(int, window);
+    QFETCH(QStringList, controls);
+    Opened opened = open(Window(window));
+    QWidget* shown = opened.window.get();
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QStringList reached;
+    for (QWidget* w = shown->nextInFocusChain(); w != shown; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(shown) || !w->isEnabled() ||
+            w->focusProxy() != nullptr) {
+            continue;
+        }
+        // A compound control (a number box) hands its focus to a part: the control is what Tab reaches.
+        QWidget* control = w;
+        for (QWidget* up = w->parentWidget(); up != nullptr && up != shown; up = up->parentWidget()) {
+            QWidget* proxy = up->focusProxy();
+            while (proxy != nullptr && proxy->focusProxy() != nullptr) {
+                proxy = proxy->focusProxy();
+            }
+            if (proxy == w) {
+                control = up;
+            }
+        }
+        reached << control->objectName();
+    }
+    // Tab goes round: where the round starts in the window does not matter, only what it passes.
+    std::sort(reached.begin(), reached.end());
+    std::sort(controls.begin(), controls.end());
+    QCOMPARE(reached, controls);
 }
 
 QTEST_MAIN(TestFocusVisible)

@@ -1,10 +1,13 @@
 #include "FocusFrame.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPen>
+#include <QPushButton>
 #include <QRect>
+#include <QScrollBar>
 #include <QWidget>
 #include <stdexcept>
 
@@ -50,33 +53,60 @@ void KeyboardFocusFrame::addTo(QWidget* control)
     }
 }
 
-KeyboardFocusFrame::KeyboardFocusFrame(QWidget* control) : QObject(control), m_control(control)
+void KeyboardFocusFrame::addToButtonsOf(QWidget* box)
+{
+    if (box == nullptr) {
+        throw std::invalid_argument("KeyboardFocusFrame::addToButtonsOf() needs a window");
+    }
+    const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) {
+        addTo(button);
+    }
+}
+
+KeyboardFocusFrame::KeyboardFocusFrame(QWidget* control) : QObject(control), m_control(control), m_surface(control)
 {
     control->installEventFilter(this);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) {
+        m_surface = area->viewport();
+        m_surface->installEventFilter(this);
+        // Scrolling moves the viewport's pixels, the frame's with them: the whole face is drawn again instead.
+        for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+            connect(bar, &QScrollBar::valueChanged, this, [this] {
+                if (showsKeyboardFocus(*m_control)) {
+                    m_surface->update();
+                }
+            });
+        }
+    }
 }
 
 bool KeyboardFocusFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_control || m_painting) {
+    if ((watched != m_control && watched != m_surface) || m_painting) {
         return QObject::eventFilter(watched, event);
     }
     switch (event->type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         // A picture or a label does not repaint for the focus of its own accord.
-        m_control->update();
+        if (watched == m_control) {
+            m_surface->update();
+        }
         break;
     case QEvent::KeyPress:
-        noteKeyboardUse(*m_control);
+        if (watched == m_control) {
+            noteKeyboardUse(*m_surface);
+        }
         break;
     case QEvent::Paint:
-        if (showsKeyboardFocus(*m_control)) {
+        if (watched == m_surface && showsKeyboardFocus(*m_control)) {
             // The control paints itself first, then the frame goes round it.
             m_painting = true;
-            const bool handled = QCoreApplication::sendEvent(m_control, event);
+            const bool handled = QCoreApplication::sendEvent(m_surface, event);
             m_painting = false;
-            QPainter painter(m_control);
-            paintFocusFrame(painter, *m_control, m_control->rect());
+            QPainter painter(m_surface);
+            paintFocusFrame(painter, *m_control, m_surface->rect());
             return handled;
         }
         break;

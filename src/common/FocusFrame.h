@@ -23,13 +23,16 @@ void paintFocusFrame(QPainter& painter, const QWidget& widget, const QRect& rect
 /**
  * Draws a focus frame round a control whose style shows its focus not at all or not distinctly (a picture, a
  * push button that is the dialog's default anyway, a text box whose caret alone blinks), while it shows keyboard
- * focus; a key pressed on it counts as the keyboard in use. Owned by the control.
+ * focus; a key pressed on it counts as the keyboard in use. A text box gets it inside its viewport, which may
+ * leave no frame of the box's own to draw on. Owned by the control.
  */
 class KeyboardFocusFrame final : public QObject {
     Q_OBJECT
 public:
     /** Adds the frame to @p control. */
     static void addTo(QWidget* control);
+    /** Adds the frame to every push button of @p box: its default button looks the same focused or not. */
+    static void addToButtonsOf(QWidget* box);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +41,8 @@ private:
     explicit KeyboardFocusFrame(QWidget* control);
 
     QWidget* m_control;
+    /** Where the frame is drawn: the control, or the viewport that covers a text box's whole face. */
+    QWidget* m_surface;
     bool m_painting = false;
 };
 
