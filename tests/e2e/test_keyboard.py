@@ -20,6 +20,40 @@ UPDATE_BINARY = os.environ.get("QUIVVO_UPDATE_BIN", "")
 UPDATE_PORT = int(os.environ.get("QUIVVO_UPDATE_PORT", "0"))
 
 MISSING = [tool for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "openssl", "unshare") if not shutil.which(tool)]
+# What a screen reader reads: Debian's pyatspi, for Debian's own Python, and the accessibility bus.
+SYSTEM_PYTHON = "/usr/bin/python3"
+AT_SPI_BUS = "/usr/libexec/at-spi-bus-launcher"
+PRESS_LINK = r"""
+import sys, pyatspi
+wanted = sys.argv[1]
+def find(node, depth=0):
+    if node is None or depth > 40:
+        return None
+    if node.name == wanted:
+        return node
+    for i in range(node.childCount):
+        found = find(node.getChildAtIndex(i), depth + 1)
+        if found is not None:
+            return found
+    return None
+desktop = pyatspi.Registry.getDesktop(0)
+apps = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
+link = None
+for app in apps:
+    if app is not None and app.name == "quivvoPad":
+        link = find(app)
+        if link is not None:
+            break
+if link is None:
+    print("none")
+    sys.exit(2)
+action = link.queryAction()
+names = [action.getName(i) for i in range(action.nActions)]
+print(link.getRoleName() + "|" + ",".join(names) + "|" + str(link.getState().contains(pyatspi.STATE_FOCUSABLE)))
+sys.stdout.flush()
+if len(sys.argv) > 2:
+    action.doAction([n.lower() for n in names].index("press"))
+"""
 
 SETTINGS_TITLE = "quivvoPad Settings"
 RULES_TITLE = "quivvoPad - When To Pause"
@@ -62,10 +96,32 @@ class KeyboardOnly(unittest.TestCase):
         self.x("xdotool", "key", "--delay", "120", *names)
 
     def environment(self):
-        env = self.profile.environment(DISPLAY=self.desktop.display)
+        env = self.profile.environment(DISPLAY=self.desktop.display, **getattr(self, "bus_environment", {}))
         for name in ("WAYLAND_DISPLAY", "XDG_SESSION_ID", "QT_QPA_PLATFORM"):
             env.pop(name, None)
         return env
+
+    def start_accessibility_bus(self):
+        """A session bus of the test's own with the accessibility bus on it, and Qt told to serve it."""
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(stop_process, bus)
+        self.bus_environment = {"DBUS_SESSION_BUS_ADDRESS": bus.stdout.readline().strip(),
+                                "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "NO_AT_BRIDGE": "0"}
+        launcher = subprocess.Popen([AT_SPI_BUS, "--launch-immediately"], env=self.environment(),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(stop_process, launcher)
+        wait_until(lambda: "org.a11y.Bus" in subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+             "org.freedesktop.DBus.ListNames"], env=self.environment(), capture_output=True, text=True).stdout,
+            10, interval=0.1, what="the accessibility bus")
+
+    def read_link(self, name, press=False):
+        """The link as a screen reader finds it: its role, its actions and whether it takes the focus; with
+        @p press, its press action done as the screen reader's user asks for it."""
+        args = [SYSTEM_PYTHON, "-c", PRESS_LINK, name] + (["press"] if press else [])
+        result = subprocess.run(args, env=self.environment(), capture_output=True, text=True, timeout=60)
+        return result.stdout.strip()
 
     def start(self):
         self.profile.write_ini("[Settings]\nMinutes=5\nPixels=10\n")
@@ -236,6 +292,45 @@ class KeyboardOnly(unittest.TestCase):
         self.open_menu("space")
         self.keys("Up", "Up", "Return")
         self.assertEqual(self.app.wait(15), 0)
+
+
+    def test_the_links_are_links_a_screen_reader_can_press(self):
+        missing = [path for path in (SYSTEM_PYTHON, AT_SPI_BUS) if not os.path.exists(path)]
+        probe = subprocess.run([SYSTEM_PYTHON, "-c", "import pyatspi"], capture_output=True) if not missing else None
+        if missing or probe.returncode != 0:
+            self.skipTest("needs at-spi2-core and python3-pyatspi installed")
+        self.start_accessibility_bus()
+        self.start()
+        self.main = self.main_window()
+        self.x("xdotool", "windowactivate", "--sync", str(self.main))
+
+        self.open_menu("space")
+        self.keys("Down", "Return")
+        settings = self.window_titled(SETTINGS_TITLE)
+        reading = wait_until(lambda: (lambda r: r if r.startswith("link") else None)(
+            self.read_link("When to pause…")), 20, interval=0.5, what="the rules link read as a link")
+        role, actions, focusable = reading.split("|")
+        self.assertIn("press", actions.lower().split(","))
+        self.assertEqual(focusable, "True")
+        self.read_link("When to pause…", press=True)
+        rules = self.window_titled(RULES_TITLE)
+        self.keys("Escape")
+        self.gone(rules)
+        self.keys("Escape")
+        self.gone(settings)
+
+        self.open_menu("space")
+        self.keys("Down", "Down", "Down", "Return")
+        update = self.window_titled(UPDATE_TITLE)
+        reading = wait_until(lambda: (lambda r: r if r.startswith("link") else None)(
+            self.read_link("CHECK FOR UPDATES")), 20, interval=0.5, what="the check link read as a link")
+        self.assertIn("press", reading.split("|")[1].lower().split(","))
+        self.assertEqual(self.server.requests(), [])
+        self.read_link("CHECK FOR UPDATES", press=True)
+        wait_until(lambda: self.server.requests(), 15, interval=0.1, what="the check the screen reader pressed")
+        time.sleep(1.5)
+        self.keys("alt+F4")
+        self.gone(update)
 
 
 if __name__ == "__main__":
