@@ -37,7 +37,7 @@ void paintFocusFrame(QPainter& painter, const QWidget& widget, const QRect& rect
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    // A pen of even width straddles its line: half of it inside, half outside the rectangle drawn.
+    // The outline's pen is centred on the rectangle's edges: drawn that much smaller, the frame stays inside.
     const int inset = width / 2;
     painter.drawRect(rect.adjusted(inset, inset, -(width - inset), -(width - inset)));
     painter.restore();
