@@ -241,6 +241,7 @@ class KeyboardOnly(unittest.TestCase):
         self.keys("Escape")
         self.gone(rules)
         self.assertIn(settings, [w for w, _, _ in self.shown_windows()], "closing the rules closed the settings")
+        wait_until(lambda: self.focused() == settings, 10, interval=0.1, what="the settings dialog's focus again")
         self.keys("Escape")
         self.gone(settings)
 
@@ -314,14 +315,17 @@ class KeyboardOnly(unittest.TestCase):
         self.assertEqual(focusable, "True")
         self.read_link("When to pause…", press=True)
         rules = self.window_titled(RULES_TITLE)
+        wait_until(lambda: self.focused() == rules, 10, interval=0.1, what="the rules page's focus")
         self.keys("Escape")
         self.gone(rules)
+        wait_until(lambda: self.focused() == settings, 10, interval=0.1, what="the settings dialog's focus again")
         self.keys("Escape")
         self.gone(settings)
 
         self.open_menu("space")
         self.keys("Down", "Down", "Down", "Return")
         update = self.window_titled(UPDATE_TITLE)
+        wait_until(lambda: self.focused() == update, 10, interval=0.1, what="the update dialog's focus")
         reading = wait_until(lambda: (lambda r: r if r.startswith("link") else None)(
             self.read_link("CHECK FOR UPDATES")), 20, interval=0.5, what="the check link read as a link")
         self.assertIn("press", reading.split("|")[1].lower().split(","))
