@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -50,7 +51,9 @@ public:
     QStringList keyBindingsForAction(const QString& actionName) const override
     {
         if (actionName == pressAction()) {
-            return {QStringLiteral("Return"), QStringLiteral("Space")};
+            // In the words of the user's language, as Qt's own translations name the keys.
+            return {QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText),
+                    QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText)};
         }
         return QAccessibleWidget::keyBindingsForAction(actionName);
     }
