@@ -2,6 +2,7 @@
 
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
+#include "common/FocusFrame.h"
 #include "common/QuivvoError.h"
 #include "platform/OsDescription.h"
 #include "themes/ThemeManager.h"
@@ -161,6 +162,11 @@ TfAbout::TfAbout(QWidget* parent, std::unique_ptr<platform::VersionInfo> version
     }
 
     connectHandler(m_ui->cmdClose, &QPushButton::clicked, this, &TfAbout::cmdCloseClick);
+    // The box's only button is its default one, drawn highlighted already: the frame tells the focus apart.
+    KeyboardFocusFrame::addTo(m_ui->cmdClose);
+    // The text can be selected with the keyboard, so it takes the focus too; it has no frame and its caret alone
+    // is too little to show where the focus is.
+    KeyboardFocusFrame::addTo(m_ui->Memo1);
     m_ui->cmdClose->setFocus();
 
     runHandler([this] { FormCreate(); });

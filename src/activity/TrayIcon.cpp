@@ -13,6 +13,11 @@
 
 namespace quivvo {
 
+bool isKeyboardActivation(const QRect& iconGeometry, const QPoint& pointer)
+{
+    return iconGeometry.isValid() && !iconGeometry.isEmpty() && !iconGeometry.contains(pointer);
+}
+
 TrayIcon::TrayIcon(QWidget* owner, ApplicationMinimizer& application, QMenu* menu,
                    platform::SessionCapabilities session)
     : QObject(owner), m_owner(owner), m_application(application), m_menu(menu), m_session(std::move(session)),
@@ -133,8 +138,29 @@ void TrayIcon::RestoreApp(bool doubleClickForm)
     Q_EMIT OnRestoreApp();
 }
 
+void TrayIcon::popUpMenu(const QPoint& position, bool fromKeyboard)
+{
+    // The owner comes to the foreground first, so the menu closes when the user clicks elsewhere.
+    if (m_owner->isVisible()) {
+        m_owner->activateWindow();
+    }
+    m_menu->popup(position);
+    if (fromKeyboard) {
+        const QList<QAction*> actions = m_menu->actions();
+        for (QAction* action : actions) {
+            if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+                m_menu->setActiveAction(action);
+                break;
+            }
+        }
+    }
+}
+
 void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
 {
+    // Windows reports the icon's select key as a click (Trigger) and its menu key as a right click (Context).
+    const QRect iconGeometry = m_icon->geometry();
+    const bool fromKeyboard = isKeyboardActivation(iconGeometry, QCursor::pos());
     switch (reason) {
     case QSystemTrayIcon::DoubleClick:
         RestoreApp(true);
@@ -142,14 +168,14 @@ void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason)
     case QSystemTrayIcon::Trigger:
         if (m_session.trayClickRestores) {
             RestoreApp(true);
+        } else if (fromKeyboard && !m_menu->isVisible()) {
+            // A single click does nothing, but a key that selects the icon must lead somewhere: to the menu.
+            popUpMenu(iconGeometry.topLeft(), true);
         }
         break;
     case QSystemTrayIcon::Context:
-        // The owner comes to the foreground first, so the menu closes when the user clicks elsewhere.
-        if (m_owner->isVisible()) {
-            m_owner->activateWindow();
-        }
-        m_menu->popup(QCursor::pos());
+        // From the keyboard beside the icon, since the pointer may be anywhere; a right click where it is.
+        popUpMenu(fromKeyboard ? iconGeometry.topLeft() : QCursor::pos(), fromKeyboard);
         break;
     default: // a single left click, or a middle click, does nothing
         break;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <QIcon>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QSystemTrayIcon>
 
@@ -16,10 +18,20 @@ namespace quivvo {
 class ApplicationMinimizer;
 
 /**
+ * Whether the notification area's request came from the keyboard rather than the mouse: the host names no input,
+ * but the pointer is away from the icon when the keys did it (Windows: Win+B, the arrows, then Enter, Space,
+ * Shift+F10 or the Menu key). With the icon's place unknown (an empty rectangle) it counts as the mouse's.
+ */
+bool isKeyboardActivation(const QRect& iconGeometry, const QPoint& pointer);
+
+/**
  * The notification-area icon: the application's main icon, no tooltip, present only while enabled. While the
  * movements are paused it shows a paused variant of the same picture and a tooltip that says until when.
  * A right click opens the menu, a left double-click restores the application, a single left click does
- * nothing. It follows the application's minimize and restore from the moment it is made.
+ * nothing. From the keyboard, where the notification area lets its icons be reached, the icon's select key
+ * (Enter, Space) and its menu key (Shift+F10, the Menu key) both open the menu beside the icon, its first item
+ * current, so "Open" is one Enter away. It follows the application's minimize and restore from the moment it
+ * is made.
  */
 class TrayIcon final : public QObject {
     Q_OBJECT
@@ -59,6 +71,8 @@ Q_SIGNALS:
 
 private:
     void activated(QSystemTrayIcon::ActivationReason reason);
+    /** Opens the menu at @p position; from the keyboard with its first item current. */
+    void popUpMenu(const QPoint& position, bool fromKeyboard);
 
     QWidget* m_owner;
     ApplicationMinimizer& m_application;

@@ -5,6 +5,7 @@
 #include "ClockFormats.h"
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
+#include "common/FocusFrame.h"
 #include "common/Logging.h"
 #include "common/PumpDelay.h"
 #include "platform/IdleClock.h"
@@ -23,6 +24,8 @@
 #include <algorithm>
 #include <limits>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -150,6 +153,9 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     m_tmrNudgeRetry->setInterval(nudgeRetryMs);
     connectHandler(m_tmrNudgeRetry, &QTimer::timeout, this, &TquivvoForm::tmrNudgeRetryTimer);
     m_ui->Image2->installEventFilter(this);
+    // The picture is the window's one way to its menu, so the keyboard reaches it too: by Tab, with a frame once
+    // the keyboard is in use, and Space, Enter, the Menu key or Shift+F10 open the menu as a click does.
+    KeyboardFocusFrame::addTo(m_ui->Image2);
 
     m_application = new ApplicationMinimizer(this);
     m_trayIcon = new TrayIcon(this, *m_application, m_popupMenu, m_session);
@@ -530,6 +536,19 @@ void TquivvoForm::Image2Click()
     m_popupMenu->popup(m_ui->Image2->mapToGlobal(QPoint(0, m_ui->Image2->height())));
 }
 
+void TquivvoForm::Image2KeyPress()
+{
+    Image2Click();
+    // Opened from the keyboard, the menu starts on its first item, as a menu key's menu does everywhere.
+    const QList<QAction*> actions = m_popupMenu->actions();
+    const auto first = std::find_if(actions.cbegin(), actions.cend(), [](const QAction* action) {
+        return action->isVisible() && action->isEnabled() && !action->isSeparator();
+    });
+    if (first != actions.cend()) {
+        m_popupMenu->setActiveAction(*first);
+    }
+}
+
 void TquivvoForm::mOpenClick()
 {
     m_trayIcon->RestoreApp();
@@ -577,6 +596,29 @@ bool TquivvoForm::eventFilter(QObject* watched, QEvent* event)
             runHandler([this] { Image2Click(); });
             return true;
         }
+    }
+    if (watched == m_ui->Image2 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool activation =
+            modifiers == Qt::NoModifier &&
+            (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+        // Shift+F10 is the menu key of keyboards without one; the menu key itself arrives as a context menu.
+        const bool menuKey = modifiers == Qt::ShiftModifier && key->key() == Qt::Key_F10;
+        if ((activation || menuKey) && !key->isAutoRepeat()) {
+            if (!m_popupMenu->isVisible()) {
+                runHandler([this] { Image2KeyPress(); });
+            }
+            return true;
+        }
+    }
+    if (watched == m_ui->Image2 && event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        // A right click on the picture keeps doing nothing; only the keyboard's menu request opens the menu.
+        if (!m_popupMenu->isVisible()) {
+            runHandler([this] { Image2KeyPress(); });
+        }
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

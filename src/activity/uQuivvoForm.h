@@ -66,6 +66,8 @@ public:
     void RzTrayIcon1MinimizeApp();
     void RzTrayIcon1RestoreApp();
     void Image2Click();
+    /** Space, Enter, the Menu key or Shift+F10 on the focused picture: the menu, its first item current. */
+    void Image2KeyPress();
     void mOpenClick();
     void mSettingsClick();
     void mAboutClick();

@@ -1,5 +1,6 @@
 #include "DefaultErrorHandler.h"
 
+#include "FocusFrame.h"
 #include "QuivvoError.h"
 
 #include <QFileInfo>
@@ -43,6 +44,7 @@ QString errorMessage(const std::exception& error)
 void showDefaultError(const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, applicationTitle(), errorTextForDisplay(message), QMessageBox::Ok);
+    KeyboardFocusFrame::addToButtonsOf(&box);
     box.exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
+#include "common/FocusFrame.h"
 #include "FitCaption.h"
 #include "settings/FormState.h"
 #include "settings/SettingsTable.h"
@@ -139,6 +140,8 @@ TfRules::TfRules(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     connectHandler(m_ui->teWorkingFrom, &QTimeEdit::timeChanged, this, &TfRules::teWorkingTimeChange);
     connectHandler(m_ui->teWorkingTo, &QTimeEdit::timeChanged, this, &TfRules::teWorkingTimeChange);
     connectHandler(m_ui->bClose, &QPushButton::clicked, this, &TfRules::bCloseClick);
+    // The default button is drawn highlighted already, focused or not: the frame tells the focus apart.
+    KeyboardFocusFrame::addTo(m_ui->bClose);
 }
 
 TfRules::~TfRules() = default;

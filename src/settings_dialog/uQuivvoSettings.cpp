@@ -2,6 +2,7 @@
 
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
+#include "common/FocusFrame.h"
 #include "FitCaption.h"
 #include "settings/FormState.h"
 #include "settings/uQuivvoDM.h"
@@ -16,13 +17,10 @@
 #include <algorithm>
 #include <QCollator>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyleOptionFocusRect>
 
 namespace quivvo {
 
@@ -30,13 +28,6 @@ namespace {
 
 // Between the Close button and the link, so that a click beside the button never opens the rules.
 constexpr int linkGap = 8;
-
-bool isActivationKey(const QKeyEvent& key)
-{
-    const int k = key.key();
-    return (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !key.isAutoRepeat() &&
-           (k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter);
-}
 
 } // namespace
 
@@ -77,8 +68,8 @@ TfSettings::TfSettings(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     connectHandler(m_ui->cboStyles, &QComboBox::activated, this, &TfSettings::cboStylesChange);
     connectHandler(m_ui->bClose, &QPushButton::clicked, this, &TfSettings::bCloseClick);
     connectHandler(m_ui->lblRules, &LinkLabel::clicked, this, &TfSettings::lblRulesClick);
-    // A label takes no keys and draws no focus of its own; the link does both here, as a link on a page would.
-    m_ui->lblRules->installEventFilter(this);
+    // The dialog's default button is drawn highlighted already, focused or not: the frame tells the focus apart.
+    KeyboardFocusFrame::addTo(m_ui->bClose);
 
     runHandler([this] { FormCreate(); });
 }
@@ -187,29 +178,6 @@ void TfSettings::FitRulesLink()
     const int leftmost = m_ui->bClose->geometry().right() + 1 + linkGap;
     geometry.setLeft(std::max(leftmost, geometry.right() + 1 - link->sizeHint().width()));
     link->setGeometry(geometry);
-}
-
-bool TfSettings::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != m_ui->lblRules || m_paintingLink) {
-        return QDialog::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::KeyPress && isActivationKey(*static_cast<QKeyEvent*>(event))) {
-        runHandler([this] { lblRulesClick(); });
-        return true;
-    }
-    if (event->type() == QEvent::Paint && m_ui->lblRules->hasFocus()) {
-        // The label paints itself first, then the focus frame goes round it as the style draws one.
-        m_paintingLink = true;
-        QCoreApplication::sendEvent(watched, event);
-        m_paintingLink = false;
-        QPainter painter(m_ui->lblRules);
-        QStyleOptionFocusRect focus;
-        focus.initFrom(m_ui->lblRules);
-        m_ui->lblRules->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, m_ui->lblRules);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 QStringList sortedStyleNames(QStringList names, const QLocale& locale)

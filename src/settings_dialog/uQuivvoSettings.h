@@ -44,9 +44,6 @@ public:
     Ui::TfSettings& ui() { return *m_ui; }
     FormState& RzFormState1() { return *m_formState; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void FillStyleList();
     void FitRulesLink();
@@ -55,7 +52,6 @@ private:
     Tdm& m_dm;
     bool m_positionsAreOurs;
     FormState* m_formState = nullptr;
-    bool m_paintingLink = false;
 };
 
 /** Theme names in the order the list shows them: without regard to case, in @p locale's collation order. */

@@ -1,6 +1,7 @@
 #include "ThemeManager.h"
 
 #include "common/DefaultErrorHandler.h"
+#include "common/FocusFrame.h"
 #include "common/QuivvoError.h"
 #include "ThemeCatalogue.h"
 #include "ThemePalette.h"
@@ -44,6 +45,7 @@ void showNotFoundBox(const QString& name)
     QPushButton* close = box.addButton(QStringLiteral("Close"), QMessageBox::RejectRole);
     box.setDefaultButton(close);
     box.setEscapeButton(close);
+    KeyboardFocusFrame::addToButtonsOf(&box);
     box.exec();
 }
 

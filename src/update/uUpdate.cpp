@@ -3,6 +3,7 @@
 #include "widgets/ActivityIndicator.h"
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
+#include "common/FocusFrame.h"
 #include "widgets/LinkLabel.h"
 #include "common/PumpDelay.h"
 #include "common/QuivvoError.h"
@@ -230,6 +231,16 @@ TfUpdate::TfUpdate(QWidget* parent, Options options)
         move(screen->availableGeometry().center() - rect().center());
     }
 
+    // The notes stay editable, but Tab moves on rather than being typed into them, so the focus is never held
+    // there; a caret alone is too little to see where the focus is, and the default button looks the same
+    // focused or not, so both get a frame.
+    m_ui->Memo1->setTabChangesFocus(true);
+    KeyboardFocusFrame::addTo(m_ui->Memo1);
+    KeyboardFocusFrame::addTo(m_ui->bInstall);
+    // The link sits in the top panel, ahead of the rest in the window, but it comes last in the round that Tab
+    // makes, and the notes keep the focus the dialog opens with.
+    m_ui->Memo1->setFocus(Qt::OtherFocusReason);
+
     connect(m_ui->Check, &LinkLabel::clicked, this, [this] { runDialogHandler([this] { CheckClick(); }); });
     connect(m_ui->bInstall, &QPushButton::clicked, this, [this] { runDialogHandler([this] { bInstallClick(); }); });
 
@@ -369,6 +380,7 @@ void TfUpdate::bInstallClick()
                     QStringLiteral("Feature not yet complete, please visit ") + WebSiteURL +
                         QStringLiteral(" to download the latest version"),
                     QMessageBox::Ok, this);
+    KeyboardFocusFrame::addToButtonsOf(&box);
     box.exec();
 }
 

@@ -6,6 +6,8 @@
 #include "MainWindowServices.h"
 #include "settings/uQuivvoDM.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -31,6 +33,11 @@ private Q_SLOTS:
     void keyCombinationsDoNothingInTheWindow_data();
     void keyCombinationsDoNothingInTheWindow();
     void restoreIsIgnoredWhileTheMenuIsOpen();
+    void pictureOpensTheMenuFromTheKeyboard_data();
+    void pictureOpensTheMenuFromTheKeyboard();
+    void aRightClickOnThePictureStillOpensNothing();
+    void keyboardActivationOfTheIcon_data();
+    void keyboardActivationOfTheIcon();
 };
 
 void TestTrayAndMenu::minimizeAndRestoreNotifyOnce()
@@ -178,6 +185,83 @@ void TestTrayAndMenu::restoreIsIgnoredWhileTheMenuIsOpen()
     icon.RestoreApp();
     QCOMPARE(restoreEvents.size(), 1);
     QVERIFY(!application.isMinimized());
+}
+
+void TestTrayAndMenu::pictureOpensTheMenuFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier) << false;
+    QTest::newRow("a letter") << int(Qt::Key_X) << int(Qt::NoModifier) << false;
+}
+
+void TestTrayAndMenu::pictureOpensTheMenuFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, opens);
+    Services s;
+    TquivvoForm form(s.dm, s.idle, s.pointer);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // The picture is the window's only control: it holds the focus from the start, and Tab keeps it there.
+    QWidget* picture = form.findChild<QWidget*>(QStringLiteral("Image2"));
+    QCOMPARE(QApplication::focusWidget(), picture);
+    QTest::keyClick(picture, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), picture);
+    QTest::keyClick(picture, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(form.PopupMenu1()->isVisible(), opens);
+    if (opens) {
+        // Below the picture's lower-left corner, as a click opens it, with its first item current.
+        QCOMPARE(form.PopupMenu1()->pos(), picture->mapToGlobal(QPoint(0, picture->height())));
+        QCOMPARE(form.PopupMenu1()->activeAction(), form.PopupMenu1()->actions().constFirst());
+        form.PopupMenu1()->close();
+    }
+}
+
+void TestTrayAndMenu::aRightClickOnThePictureStillOpensNothing()
+{
+    Services s;
+    TquivvoForm form(s.dm, s.idle, s.pointer);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* picture = form.findChild<QWidget*>(QStringLiteral("Image2"));
+    QContextMenuEvent byMouse(QContextMenuEvent::Mouse, QPoint(4, 4), picture->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(picture, &byMouse);
+    QVERIFY(!form.PopupMenu1()->isVisible());
+    // The menu key's request, by contrast, opens it.
+    QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(4, 4), picture->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(picture, &byKey);
+    QVERIFY(form.PopupMenu1()->isVisible());
+    form.PopupMenu1()->close();
+}
+
+void TestTrayAndMenu::keyboardActivationOfTheIcon_data()
+{
+    QTest::addColumn<QRect>("icon");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<bool>("keyboard");
+    const QRect icon(1200, 770, 24, 24);
+    QTest::newRow("pointer on the icon: a click") << icon << QPoint(1210, 780) << false;
+    QTest::newRow("pointer on the icon's edge: a click") << icon << QPoint(1200, 770) << false;
+    QTest::newRow("pointer elsewhere: the keyboard") << icon << QPoint(300, 200) << true;
+    QTest::newRow("pointer just past the icon: the keyboard") << icon << QPoint(1224, 780) << true;
+    QTest::newRow("icon's place unknown: a click") << QRect() << QPoint(300, 200) << false;
+    QTest::newRow("icon of no size: a click") << QRect(1200, 770, 0, 0) << QPoint(300, 200) << false;
+}
+
+void TestTrayAndMenu::keyboardActivationOfTheIcon()
+{
+    QFETCH(QRect, icon);
+    QFETCH(QPoint, pointer);
+    QFETCH(bool, keyboard);
+    QCOMPARE(isKeyboardActivation(icon, pointer), keyboard);
 }
 
 QTEST_MAIN(TestTrayAndMenu)

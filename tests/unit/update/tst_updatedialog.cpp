@@ -12,6 +12,7 @@
 #include "widgets/StatusBar.h"
 #include "update/uUpdate.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void closeWaitsForTheRunningHandler_data();
     void closeWaitsForTheRunningHandler();
     void escapeDoesNotClose();
+    void tabGoesPastTheNotesToTheLink();
     void menuCommandOpensTheDialogModallyAndFreesIt();
 
 private:
@@ -396,6 +398,32 @@ void TestUpdateDialog::escapeDoesNotClose()
     clickCheck(dialog);
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.ui().pStatus->Caption(), newer + "1.7.0.0");
+}
+
+void TestUpdateDialog::tabGoesPastTheNotesToTheLink()
+{
+    TfUpdate dialog(nullptr, quickOptions(m_server->server->url(QStringLiteral("/quivvoUpdate.txt"))));
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    Ui::TfUpdate& ui = dialog.ui();
+    // The install button is hidden until a newer version is found: the notes come first.
+    QCOMPARE(QApplication::focusWidget(), ui.Memo1);
+    QTest::keyClicks(ui.Memo1, QStringLiteral("my note"));
+    QTest::keyClick(ui.Memo1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ui.Check);
+    QTest::keyClick(ui.Check, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ui.Memo1);
+    QTest::keyClick(ui.Memo1, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), ui.Check);
+    // Still editable, and no tab typed into it.
+    QCOMPARE(ui.Memo1->toPlainText(), QStringLiteral("my note"));
+
+    const qsizetype before = m_server->requests().size();
+    QTest::keyClick(ui.Check, Qt::Key_Return);
+    QCOMPARE(m_server->requests().size(), before + 1);
+    QCOMPARE(ui.pStatus->Caption(), newer + "1.7.0.0");
+    QVERIFY(dialog.isVisible());
 }
 
 void TestUpdateDialog::menuCommandOpensTheDialogModallyAndFreesIt()
