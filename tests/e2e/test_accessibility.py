@@ -328,7 +328,7 @@ class Accessibility(unittest.TestCase):
         self.choose(2)
         dialog = self.top_level(SETTINGS_TITLE)
         # The rules page, opened by its link.
-        link = self.control(dialog, "label", "When to pause…")
+        link = self.control(dialog, "link", "When to pause…")
         x, y, width, height = link.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         run("xdotool", "mousemove", str(x + width // 2), str(y + height // 2))
         time.sleep(0.2)
