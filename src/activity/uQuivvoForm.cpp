@@ -67,6 +67,9 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
             return QDateTime::currentDateTime();
         };
     }
+    // A plain top-level widget is a "filler" to a screen reader; this one is the program's window. Said before
+    // anything else: the window's first accessible event (its title, set by setupUi) fixes its role for good.
+    setAccessibleRole(this, QAccessible::Window);
     m_ui->setupUi(this);
     // Character heights in pixels, as the layout was drawn at 96 dpi.
     setPixelFont(this, 12);
@@ -77,8 +80,6 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
-    // A plain top-level widget is a "filler" to a screen reader; this one is the program's window.
-    setAccessibleRole(this, QAccessible::Window);
     showStatus();
 
     m_formState = new FormState(this, m_dm.ini(), QStringLiteral("FormLocation"), m_session.windowPositionsAreOurs);

@@ -34,6 +34,12 @@ ABOUT_TITLE = "About"
 UPDATE_TITLE = "quivvoPad - Check For Update"
 
 
+def role_name(node):
+    """The role's name as the screen reader says it: Debian 13's at-spi2-core says "button" for a push button."""
+    name = node.getRoleName()
+    return "push button" if name == "button" else name
+
+
 def pump(seconds=0.0):
     """Lets pyatspi's main loop deliver the events that came in, for at least @p seconds."""
     context = GLib.MainContext.default()
@@ -172,7 +178,7 @@ class Accessibility(unittest.TestCase):
         if event.type.startswith("object:state-changed:focused") and event.detail1:
             self.focus_events.append((event.type, event.source))
         try:
-            self.events.append((event.type, event.source.name, event.source.getRoleName(), event.detail1,
+            self.events.append((event.type, event.source.name, role_name(event.source), event.detail1,
                                 event.any_data))
         except Exception as error:  # an object gone meanwhile
             self.events.append((event.type, None, None, None, repr(error)))
@@ -195,9 +201,9 @@ class Accessibility(unittest.TestCase):
 
     def control(self, window, role, name):
         for node in descendants(window):
-            if node.getRoleName() == role and node.name == name:
+            if role_name(node) == role and node.name == name:
                 return node
-        tree = "\n".join(f"  {n.getRoleName()} {n.name!r}" for n in descendants(window))
+        tree = "\n".join(f"  {role_name(n)} {n.name!r}" for n in descendants(window))
         self.fail(f"no {role} named {name!r} in {window.name!r}; the tree holds:\n{tree}")
 
     def check_controls(self, window, table):
@@ -227,7 +233,7 @@ class Accessibility(unittest.TestCase):
 
     def test_main_window_is_a_frame_whose_light_says_its_state_in_words(self):
         frame = self.top_level("quivvoPad")
-        self.assertEqual(frame.getRoleName(), "frame")
+        self.assertEqual(role_name(frame), "frame")
         # Qt has no AT-SPI role of its own for an indicator: it reads as "unknown", named and with its words.
         self.check_controls(frame, [
             ("unknown", "Status", {"showing", "visible"}, {"focusable"}, set(), None),
@@ -260,12 +266,12 @@ class Accessibility(unittest.TestCase):
         # A popup is no child of the application: a screen reader meets the menu where the focus goes.
         run("xdotool", "key", "Down")
         item = eventually(lambda: next((source for kind, source in self.focus_events
-                                        if source.getRoleName() == "menu item"), None), 10,
+                                        if role_name(source) == "menu item"), None), 10,
                           "the focus on a menu item")
         self.assertEqual(item.name, "Open")
         menu = item.parent
-        self.assertIn(menu.getRoleName(), ("popup menu", "menu"))
-        names = [item.name for item in menu if item is not None and item.getRoleName() == "menu item"]
+        self.assertIn(role_name(menu), ("popup menu", "menu"))
+        names = [item.name for item in menu if item is not None and role_name(item) == "menu item"]
         for caption in ("Open", "Settings", "About", "Check For Updates", "Quit"):
             with self.subTest(item=caption):
                 self.assertIn(caption, names)
@@ -279,7 +285,7 @@ class Accessibility(unittest.TestCase):
     def test_settings_dialog_reads_as_the_controls_it_shows(self):
         self.choose(2)
         dialog = self.top_level(SETTINGS_TITLE)
-        self.assertEqual(dialog.getRoleName(), "dialog")
+        self.assertEqual(role_name(dialog), "dialog")
         self.check_controls(dialog, [
             ("check box", "Run At Start Up :", {"focusable"}, {"checked"}, {"Toggle"},
              "Run At Start Up :"),
@@ -360,7 +366,7 @@ class Accessibility(unittest.TestCase):
 
         # A working day that begins when it ends is refused, and the refusal is an alert that appears.
         end.queryValue().currentValue = start_value
-        alert = eventually(lambda: next((node for node in descendants(rules) if node.getRoleName() == "alert"
+        alert = eventually(lambda: next((node for node in descendants(rules) if role_name(node) == "alert"
                                          and "showing" in states(node)), None), 10, "the alert")
         self.assertIn("cannot begin and end at the same time", alert.name)
         eventually(lambda: ("object:state-changed:showing", alert.name, "alert", 1)
@@ -375,14 +381,14 @@ class Accessibility(unittest.TestCase):
     def test_about_box(self):
         self.choose(3)
         about = self.top_level(ABOUT_TITLE)
-        self.assertEqual(about.getRoleName(), "dialog")
+        self.assertEqual(role_name(about), "dialog")
         self.check_controls(about, [("push button", "Close", {"focusable"}, set(), {"Press"}, None)])
         run("xdotool", "key", "Escape")
 
     def test_update_dialog_names_its_status_bar_and_busy_indicator(self):
         self.choose(4)
         dialog = self.top_level(UPDATE_TITLE)
-        self.assertEqual(dialog.getRoleName(), "dialog")
+        self.assertEqual(role_name(dialog), "dialog")
         self.check_controls(dialog, [
             ("push button", "INSTALL", set(), set(), set(), None),
             ("progress bar", "Progress", set(), set(), set(), None),
@@ -390,7 +396,7 @@ class Accessibility(unittest.TestCase):
         ])
         bar = next(node for node in descendants(dialog) if node.getRole() == pyatspi.ROLE_STATUS_BAR)
         panes = [child for child in bar if child is not None]
-        self.assertEqual([pane.getRoleName() for pane in panes], ["label", "progress bar"])
+        self.assertEqual([role_name(pane) for pane in panes], ["label", "progress bar"])
         self.assertEqual(value(panes[1]), (0, 0, 100, 1))
         run("xdotool", "key", "Escape")
 
