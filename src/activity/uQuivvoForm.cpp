@@ -6,6 +6,7 @@
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
 #include "common/Logging.h"
+#include "common/Pictures.h"
 #include "common/PumpDelay.h"
 #include "platform/IdleClock.h"
 #include "platform/PointerInjector.h"
@@ -69,6 +70,8 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     setPixelFont(m_ui->lblTime, 33);
     setPixelFont(m_ui->lblDate, 17);
     setPixelFont(m_ui->lblIdleTime, 12);
+    showPicture(m_ui->Image1, QStringLiteral(":/images/mouse-waves.png"));
+    showPicture(m_ui->Image2, QStringLiteral(":/images/two-squares.png"));
     // A single fixed border: system menu, minimize and close, no maximize.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

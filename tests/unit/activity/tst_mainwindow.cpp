@@ -198,8 +198,8 @@ void TestMainWindow::theTimeIsRedrawnTheMomentItsTextChanges_data()
     const QDate day(2026, 7, 4);
     // The C locale shows seconds: a clock drawn once a minute read "11:43:00" at 11:43:34.
     QTest::newRow("C: every second") << "C" << QDateTime(day, QTime(11, 43, 33, 200)) << "11:43:33"
-                                     << QDateTime(day, QTime(11, 43, 33, 990)) << 10 << QDateTime(day, QTime(11, 43, 34, 2))
-                                     << "11:43:34" << 998;
+                                     << QDateTime(day, QTime(11, 43, 33, 990)) << 10
+                                     << QDateTime(day, QTime(11, 43, 34, 2)) << "11:43:34" << 998;
     QTest::newRow("en_US: every minute") << "en_US" << QDateTime(day, QTime(11, 43, 0, 200)) << "11:43 AM"
                                          << QDateTime(day, QTime(11, 43, 59, 990)) << 10
                                          << QDateTime(day, QTime(11, 44, 0, 1)) << "11:44 AM" << 59'999;
