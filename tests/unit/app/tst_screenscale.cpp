@@ -23,7 +23,9 @@
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace quivvo;
 using namespace quivvo::test;
@@ -31,6 +33,7 @@ using namespace quivvo::test;
 namespace {
 
 const char* const grabSizesArgument = "--grab-sizes";
+const char* const changeScreensArgument = "--change-screens";
 
 /** Every window of the program, made as the program makes it, over a settings file of its own. */
 struct Windows {
@@ -83,6 +86,32 @@ int printGrabSizes()
     return 0;
 }
 
+/**
+ * The child's part on two screens, the second at twice the first's ratio: the main window shown on the first, moved
+ * to the second and back, and each time the device pixel ratio of its pictures written as a line.
+ */
+int printPictureRatiosAcrossScreens()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() != 2) {
+        std::fprintf(stderr, "%d screens, not 2\n", int(screens.size()));
+        return 1;
+    }
+    Windows windows;
+    TquivvoForm& main = *windows.main;
+    main.show();
+    if (!QTest::qWaitForWindowExposed(&main)) {
+        return 1;
+    }
+    for (QScreen* screen : {screens[0], screens[1], screens[0]}) {
+        main.windowHandle()->setScreen(screen);
+        QCoreApplication::processEvents();
+        std::printf("%s %g %g %g\n", qPrintable(main.screen()->name()), main.devicePixelRatioF(),
+                    main.ui().Image1->pixmap().devicePixelRatio(), main.ui().Image2->pixmap().devicePixelRatio());
+    }
+    return 0;
+}
+
 /** What every window grabs to at @p scale, by a run of this test at that scale. */
 std::map<QString, QSize> grabSizesAt(const QString& scale)
 {
@@ -116,6 +145,7 @@ private Q_SLOTS:
     void initTestCase();
     void everyWindowHasTwiceTheDevicePixels();
     void fontsScaleWithTheWindows();
+    void picturesFollowTheirWindowToAScreenOfAnotherRatio();
     void picturesComeFromTheirSharpRenderings();
     void everyPictureHasARenderingOfTwiceItsSize_data();
     void everyPictureHasARenderingOfTwiceItsSize();
@@ -153,6 +183,33 @@ void TestScreenScale::fontsScaleWithTheWindows()
     QCOMPARE(windows.splash->ui().lblLoading->font().pixelSize(), 12);
     QCOMPARE(windows.splash->ui().Image1->geometry(), QRect(50, 16, 500, 83));
     QCOMPARE(windows.main->ui().lblTime->font().pixelSize(), 33);
+}
+
+void TestScreenScale::picturesFollowTheirWindowToAScreenOfAnotherRatio()
+{
+    // Two offscreen screens side by side, the second at 200 % (QT_SCREEN_SCALE_FACTORS names them).
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile screens(folder.filePath(QStringLiteral("screens.json")));
+    QVERIFY(screens.open(QIODevice::WriteOnly));
+    screens.write(R"({"screens": [
+        {"name": "left", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96},
+        {"name": "right", "x": 1280, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96}]})");
+    screens.close();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screens.fileName());
+    environment.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QStringLiteral("left=1;right=2"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(changeScreensArgument)});
+    QVERIFY(child.waitForFinished(60'000));
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList lines =
+        QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines,
+             QStringList({QStringLiteral("left 1 1 1"), QStringLiteral("right 2 2 2"), QStringLiteral("left 1 1 1")}));
 }
 
 void TestScreenScale::picturesComeFromTheirSharpRenderings()
@@ -222,12 +279,16 @@ void TestScreenScale::everyPictureHasARenderingOfTwiceItsSize()
 int main(int argc, char** argv)
 {
     const bool grabSizes = argc == 2 && qstrcmp(argv[1], grabSizesArgument) == 0;
-    if (!grabSizes) {
+    const bool changeScreens = argc == 2 && qstrcmp(argv[1], changeScreensArgument) == 0;
+    if (!grabSizes && !changeScreens) {
         qputenv("QT_SCALE_FACTOR", "2");
     }
     QApplication app(argc, argv);
     if (grabSizes) {
         return printGrabSizes();
+    }
+    if (changeScreens) {
+        return printPictureRatiosAcrossScreens();
     }
     TestScreenScale test;
     QTEST_SET_MAIN_SOURCE_PATH
