@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command inside a private X desktop: Xvfb, the openbox window manager and a tray host (scripts/tray-host.sh).
 # Usage: scripts/desktop-session.sh <command> [args...]
+# QUIVVO_SCREEN=<width>x<height>x<depth> gives the screen another size than 1280x800x24 (for pictures at scale 2).
 # Everything started here is stopped again when the command ends, whatever its outcome.
 set -euo pipefail
 
@@ -24,7 +25,7 @@ trap cleanup EXIT
 fifo_dir=$(mktemp -d)
 mkfifo "$fifo_dir/display"
 xvfb_log="/tmp/quivvo-xvfb-$$.log"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$fifo_dir/display" >"$xvfb_log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${QUIVVO_SCREEN:-1280x800x24}" -nolisten tcp -noreset 3>"$fifo_dir/display" >"$xvfb_log" 2>&1 &
 pids+=($!)
 display_number=
 read -r -t 30 display_number <"$fifo_dir/display" || true

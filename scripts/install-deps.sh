@@ -53,7 +53,8 @@ unit_test_packages=(
 )
 # cpack's DEB generator: dpkg-shlibdeps computes the library dependencies of the files file(1) calls ELF.
 package_packages=(dpkg-dev file)
-# @tray-host stands for the small X notification-area host the private desktop runs.
+# @tray-host stands for the small X notification-area host the private desktop runs. rsvg-convert (librsvg2-bin)
+# and ImageMagick also render the pictures (scripts/render-pictures.sh) that the screenshots show.
 desktop_test_packages=(
     xvfb xauth x11-utils x11-xserver-utils openbox @tray-host xdotool xprintidle imagemagick
     python3 openssl desktop-file-utils procps strace
@@ -62,6 +63,7 @@ desktop_test_packages=(
     python3-dbusmock
     libglib2.0-bin libxext-dev chromium
     at-spi2-core python3-pyatspi
+    librsvg2-bin
 )
 # MinGW for the Windows program; Qt for Windows is cross-built from Debian's source package (dpkg-source, perl).
 windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix nsis zip dpkg-dev perl python3)

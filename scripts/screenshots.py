@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Takes a screenshot of every window of the real program on the current X display (run it through
-scripts/screenshots.sh, which provides a private Xvfb desktop). Usage: screenshots.py <binary> <out dir>
-[<update-check binary> <its port>]"""
+scripts/screenshots.sh, which provides a private Xvfb desktop). Usage: screenshots.py [--scale N] <binary>
+<out dir> [<update-check binary> <its port>]. --scale runs the program at a screen scale of N (QT_SCALE_FACTOR),
+so that the pictures show what a high-DPI screen shows, in N times the device pixels."""
 
 import os
 import pathlib
@@ -11,11 +12,14 @@ import time
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "tests" / "e2e"))
 
+import quivvo_e2e  # noqa: E402
 from quivvo_e2e import IMAGE2, App, Profile, run, screenshot, wait_until  # noqa: E402
+
+SCALE = 1  # the screen scale the program runs at; positions below are at scale 1
 
 
 def click(window, x, y):
-    run("xdotool", "mousemove", "--window", str(window), str(x), str(y))
+    run("xdotool", "mousemove", "--window", str(window), str(round(x * SCALE)), str(round(y * SCALE)))
     time.sleep(0.2)
     run("xdotool", "click", "1")
 
@@ -39,7 +43,6 @@ def shoot(out, name, window):
 
 def main_windows(binary, out):
     os.environ["QUIVVO_BIN"] = binary
-    import quivvo_e2e
     quivvo_e2e.BINARY = binary
 
     for theme, name in (("Windows", "main-window"), ("Windows11 Modern Dark", "main-window-dark")):
@@ -128,14 +131,22 @@ def update_check(binary, port, out):
 
 
 def main():
-    if len(sys.argv) not in (3, 5):
+    global SCALE
+    arguments = sys.argv[1:]
+    if arguments[:1] == ["--scale"] and len(arguments) >= 2 and arguments[1].isdigit() and int(arguments[1]) >= 1:
+        SCALE = int(arguments[1])
+        arguments = arguments[2:]
+    if len(arguments) not in (2, 4) or arguments[0].startswith("--"):
         print(__doc__, file=sys.stderr)
         return 2
-    out = pathlib.Path(sys.argv[2])
+    # Every program started from here inherits the scale; the main window is known by its size.
+    os.environ["QT_SCALE_FACTOR"] = str(SCALE)
+    quivvo_e2e.MAIN_WINDOW_SIZE = tuple(length * SCALE for length in quivvo_e2e.MAIN_WINDOW_SIZE)
+    out = pathlib.Path(arguments[1])
     out.mkdir(parents=True, exist_ok=True)
-    main_windows(sys.argv[1], out)
-    if len(sys.argv) == 5:
-        update_check(sys.argv[3], sys.argv[4], out)
+    main_windows(arguments[0], out)
+    if len(arguments) == 4:
+        update_check(arguments[2], arguments[3], out)
     return 0
 
 

@@ -3,6 +3,7 @@
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
 #include "common/FocusFrame.h"
+#include "common/Pictures.h"
 #include "common/QuivvoError.h"
 #include "platform/OsDescription.h"
 #include "themes/ThemeManager.h"
@@ -37,20 +38,11 @@ std::unique_ptr<platform::VersionInfo> required(std::unique_ptr<platform::Versio
     return versionInfo;
 }
 
-/** A picture compiled into the program; a missing one is a fault of the build, reported as such. */
-QPixmap picture(const QString& path)
-{
-    QPixmap pixmap(path);
-    if (pixmap.isNull()) {
-        throw QuivvoError(QStringLiteral("The picture %1 is missing from the program").arg(path));
-    }
-    return pixmap;
-}
-
 /** @p pixmap shrunk proportionally and smoothly to fit @p box, for a screen of @p ratio device pixels a pixel. */
 QPixmap fitted(const QPixmap& pixmap, const QSize& box, qreal ratio)
 {
-    if (pixmap.width() <= box.width() && pixmap.height() <= box.height()) {
+    const QSizeF size = pixmap.deviceIndependentSize();
+    if (size.width() <= box.width() && size.height() <= box.height()) {
         return pixmap;
     }
     QPixmap scaled = pixmap.scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -143,8 +135,10 @@ TfAbout::TfAbout(QWidget* parent, std::unique_ptr<platform::VersionInfo> version
     keepNativeLook(m_ui->cmdClose);
 
     const qreal ratio = devicePixelRatioF();
-    m_ui->Image1->setPixmap(fitted(picture(QStringLiteral(":/images/about-banner.jpg")), m_ui->Image1->size(), ratio));
-    m_ui->Image2->setPixmap(fitted(picture(QStringLiteral(":/images/mouse-waves.png")), m_ui->Image2->size(), ratio));
+    m_ui->Image1->setPixmap(fitted(picture(QStringLiteral(":/images/about-banner.jpg"), ratio), m_ui->Image1->size(),
+                                     ratio));
+    m_ui->Image2->setPixmap(fitted(picture(QStringLiteral(":/images/mouse-waves.png"), ratio), m_ui->Image2->size(),
+                                     ratio));
 
     m_ui->RzVersionInfoStatus1->setText(ver.field(platform::vifProductName));
 

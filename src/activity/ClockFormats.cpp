@@ -84,6 +84,33 @@ QString formatShortTime(const QTime& time, const QLocale& locale)
     return locale.toString(time, QLocale::ShortFormat);
 }
 
+int clockRedrawIntervalMs(const QString& timeFormat)
+{
+    // A letter inside quotes is text, not a field; a doubled quote, one quote character, toggles twice.
+    bool inQuote = false;
+    for (const QChar c : timeFormat) {
+        if (c == QLatin1Char('\'')) {
+            inQuote = !inQuote;
+        } else if (!inQuote && c == QLatin1Char('s')) {
+            return 1000;
+        }
+    }
+    return 60'000;
+}
+
+int clockRedrawIntervalMs(const QLocale& locale)
+{
+    return clockRedrawIntervalMs(locale.timeFormat(QLocale::ShortFormat));
+}
+
+int msUntilClockRedraw(const QTime& time, int intervalMs)
+{
+    if (intervalMs <= 0 || !time.isValid()) {
+        return 1000;
+    }
+    return intervalMs - time.msecsSinceStartOfDay() % intervalMs;
+}
+
 QString formatIdleTime(qint64 elapsedMilliseconds, const QLocale& locale)
 {
     // A time of day: whatever lies beyond whole days is dropped, and so are the milliseconds.

@@ -7,6 +7,7 @@
 #include "common/DesignFont.h"
 #include "common/FocusFrame.h"
 #include "common/Logging.h"
+#include "common/Pictures.h"
 #include "common/PumpDelay.h"
 #include "platform/IdleClock.h"
 #include "platform/PointerInjector.h"
@@ -76,6 +77,8 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     setPixelFont(m_ui->lblTime, 33);
     setPixelFont(m_ui->lblDate, 17);
     setPixelFont(m_ui->lblIdleTime, 12);
+    showPicture(m_ui->Image1, QStringLiteral(":/images/mouse-waves.png"));
+    showPicture(m_ui->Image2, QStringLiteral(":/images/two-squares.png"));
     // A single fixed border: system menu, minimize and close, no maximize.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -93,6 +96,13 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     m_tmrMoveMouse->setTimerType(Qt::PreciseTimer);
     m_tmrMoveMouse->setInterval(designMoveIntervalMs);
     connectHandler(m_tmrMoveMouse, &QTimer::timeout, this, &TquivvoForm::tmrMoveMouseTimer);
+
+    // Precise: a coarse timer may be late by 5 % of its interval, and a clock with seconds would skip one.
+    m_tmrClock = new QTimer(this);
+    m_tmrClock->setObjectName(QStringLiteral("tmrClock"));
+    m_tmrClock->setTimerType(Qt::PreciseTimer);
+    m_tmrClock->setSingleShot(true);
+    connectHandler(m_tmrClock, &QTimer::timeout, this, &TquivvoForm::showClock);
 
     // Lets the first showing finish before the window goes to the notification area.
     m_tmrMinimize = new QTimer(this);
@@ -391,6 +401,7 @@ void TquivvoForm::followVisibility()
         m_tmrIdle->start();
     } else {
         m_tmrIdle->stop();
+        m_tmrClock->stop();
     }
 }
 
@@ -410,19 +421,23 @@ void TquivvoForm::showDesktopNotice(const QString& text)
 void TquivvoForm::showClock()
 {
     m_clockStale = false;
-    // Twice a second, but the date changes once a day, the time once a minute and the stopwatch once a second:
-    // each label is formatted again only when what it shows has changed (or the locale has).
+    // Twice a second, but the date changes once a day, the time once a minute (or once a second, when the locale's
+    // format shows seconds) and the stopwatch once a second: each label is formatted again only when what it shows
+    // has changed (or the locale has).
     const QLocale locale;
-    const bool sameLocale = locale == m_shownLocale;
-    m_shownLocale = locale;
+    const bool sameLocale = locale == m_shownLocale && m_shownTimeStep >= 0;
+    if (!sameLocale) {
+        m_shownLocale = locale;
+        m_clockIntervalMs = clockRedrawIntervalMs(locale);
+    }
     const QDateTime now = m_clocks.now();
     if (!sameLocale || now.date() != m_shownDate) {
         m_shownDate = now.date();
         m_ui->lblDate->setText(formatDate(m_shownDate, locale));
     }
-    const int minute = now.time().hour() * 60 + now.time().minute();
-    if (!sameLocale || minute != m_shownMinute) {
-        m_shownMinute = minute;
+    const int step = now.time().msecsSinceStartOfDay() / m_clockIntervalMs;
+    if (!sameLocale || step != m_shownTimeStep) {
+        m_shownTimeStep = step;
         m_ui->lblTime->setText(formatShortTime(now.time(), locale));
     }
     const qint64 elapsed = sw.elapsedMilliseconds();
@@ -431,6 +446,18 @@ void TquivvoForm::showClock()
         m_shownSecond = second;
         m_ui->lblIdleTime->setText(formatIdleTime(elapsed, locale));
     }
+    followClock();
+}
+
+void TquivvoForm::followClock()
+{
+    // The samples come every 500 ms, which would leave the time up to half a second behind, so the clock keeps
+    // its own appointment with the moment its text changes; it makes none while nobody can see it.
+    if (!isVisible() || isMinimized()) {
+        m_tmrClock->stop();
+        return;
+    }
+    m_tmrClock->start(msUntilClockRedraw(m_clocks.now().time(), m_clockIntervalMs));
 }
 
 void TquivvoForm::tmrMoveMouseTimer()
@@ -631,6 +658,8 @@ void TquivvoForm::changeEvent(QEvent* event)
         runHandler([this] { followVisibility(); });
         if (m_clockStale && !isMinimized()) {
             runHandler([this] { showClock(); });
+        } else {
+            runHandler([this] { followClock(); });
         }
     }
 }
@@ -639,6 +668,7 @@ void TquivvoForm::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     runHandler([this] { followVisibility(); });
+    runHandler([this] { followClock(); });
 }
 
 void TquivvoForm::showEvent(QShowEvent* event)
@@ -647,6 +677,8 @@ void TquivvoForm::showEvent(QShowEvent* event)
     runHandler([this] { followVisibility(); });
     if (m_clockStale && !isMinimized()) {
         runHandler([this] { showClock(); });
+    } else {
+        runHandler([this] { followClock(); });
     }
     if (!m_shown && !event->spontaneous()) {
         m_shown = true;

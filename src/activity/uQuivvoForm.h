@@ -79,6 +79,8 @@ public:
     QTimer* tmrIdle() const { return m_tmrIdle; }
     QTimer* tmrMoveMouse() const { return m_tmrMoveMouse; }
     QTimer* tmrMinimize() const { return m_tmrMinimize; }
+    /** Draws the time again the moment its text changes: each second or each minute, as the format shows. */
+    QTimer* tmrClock() const { return m_tmrClock; }
     QMenu* PopupMenu1() const { return m_popupMenu; }
     TrayIcon& RzTrayIcon1() { return *m_trayIcon; }
     ApplicationMinimizer& application() { return *m_application; }
@@ -164,6 +166,8 @@ private:
     void showClock();
     /** The light's words (tooltip and accessible value): the last sample's colour and what holds the movements. */
     void showStatus();
+    /** Sets tmrClock for the next moment the time's text changes while the labels can be seen; stops it otherwise. */
+    void followClock();
 
     std::unique_ptr<Ui::TquivvoForm> m_ui;
     Tdm& m_dm;
@@ -175,6 +179,7 @@ private:
     QTimer* m_tmrIdle = nullptr;
     QTimer* m_tmrMoveMouse = nullptr;
     QTimer* m_tmrMinimize = nullptr;
+    QTimer* m_tmrClock = nullptr;
     int m_minimizeWaitedMs = 0;
     QMenu* m_popupMenu = nullptr;
     QMenu* m_pauseMenu = nullptr;
@@ -201,7 +206,8 @@ private:
     // What the labels show now, so that a sample formats only what has changed.
     QLocale m_shownLocale{QLocale::c()};
     QDate m_shownDate;
-    int m_shownMinute = -1;
+    int m_clockIntervalMs = 60'000; ///< how often the locale's time format changes its text
+    int m_shownTimeStep = -1;       ///< the second or minute of the day the time label shows
     qint64 m_shownSecond = -1;
     /** False while nobody can see the window: no samples then, only a catch-up before each nudge and on return. */
     bool m_sampling = true;

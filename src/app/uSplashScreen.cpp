@@ -3,6 +3,7 @@
 #include "widgets/ActivityIndicator.h"
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
+#include "common/Pictures.h"
 #include "common/VersionFields.h"
 #include "themes/ThemeManager.h"
 #include "ui_uSplashScreen.h"
@@ -39,37 +40,6 @@ void followThemeOnWhite(QLabel* label)
     }
 }
 
-/**
- * The layout is in device pixels and stays so on every monitor: under a scale factor every position, size and
- * character height is divided by it, so that the scaling brings them back to what was drawn.
- */
-void keepDevicePixels(QWidget* window, qreal scale)
-{
-    if (qFuzzyCompare(scale, 1.0) || scale <= 0) {
-        return;
-    }
-    const auto unscaled = [scale](int length) {
-        return qRound(length / scale);
-    };
-    const auto unscale = [&](QWidget* widget) {
-        const QRect g = widget->geometry();
-        widget->setGeometry(unscaled(g.x()), unscaled(g.y()), unscaled(g.width()), unscaled(g.height()));
-        QFont font = widget->font();
-        if (font.pixelSize() > 0) {
-            font.setPixelSize(std::max(1, unscaled(font.pixelSize())));
-            widget->setFont(font);
-        }
-    };
-    const QList<QWidget*> children = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
-        unscale(child);
-    }
-    window->setFixedSize(unscaled(window->width()), unscaled(window->height()));
-    if (auto* picture = window->findChild<QLabel*>(QStringLiteral("Image1"))) {
-        picture->setScaledContents(true);
-    }
-}
-
 } // namespace
 
 TfSplashScreen::TfSplashScreen(QWidget* parent) : TfSplashScreen(parent, std::make_unique<VersionFields>()) {}
@@ -101,9 +71,11 @@ TfSplashScreen::TfSplashScreen(QWidget* parent, std::unique_ptr<VersionFields> v
     m_ui->ActivityIndicator1->setPalette(onWhite);
     m_ui->ActivityIndicator1->setAnimate(true);
 
-    QScreen* primary = QGuiApplication::primaryScreen();
-    keepDevicePixels(this, primary != nullptr ? primary->devicePixelRatio() : 1.0);
+    // Its layout scales with the screen like every other window's, the picture drawn from its sharper rendering
+    // where the screen has more than one device pixel a pixel.
+    showPicture(m_ui->Image1, QStringLiteral(":/images/splash.png"));
     setFixedSize(size());
+    QScreen* primary = QGuiApplication::primaryScreen();
     // In the middle of the primary monitor's work area, wherever other windows are.
     if (primary != nullptr) {
         move(primary->availableGeometry().center() - rect().center());

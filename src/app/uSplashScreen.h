@@ -17,8 +17,8 @@ class VersionFields;
 
 /**
  * The splash screen: a borderless window with the program's picture, "Loading...", a busy indicator and the
- * product line, shown modally at start-up until its timer's first tick closes it. It keeps its size in device
- * pixels on every monitor.
+ * product line, shown modally at start-up until its timer's first tick closes it. Like every other window it
+ * scales with the screen's device pixel ratio.
  */
 class TfSplashScreen final : public QDialog {
     Q_OBJECT

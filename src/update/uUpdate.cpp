@@ -4,6 +4,7 @@
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
 #include "common/FocusFrame.h"
+#include "common/Pictures.h"
 #include "widgets/LinkLabel.h"
 #include "common/PumpDelay.h"
 #include "common/QuivvoError.h"
@@ -214,6 +215,8 @@ TfUpdate::TfUpdate(QWidget* parent, Options options)
     setPixelFont(m_ui->Panel1, 24);
     setPixelFont(m_ui->Check, 18);
     setPixelFont(m_ui->RzStatusBar1, 14);
+    showPicture(m_ui->Image1, QStringLiteral(":/images/mouse-waves.png"));
+    showPicture(m_ui->imgOk, QStringLiteral(":/images/check-mark.png"));
     fitCaptions(*m_ui);
     // A fixed single border with the system menu, minimize, maximize and close boxes; nothing to resize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -14,6 +14,8 @@ from program_files import PROGRAM_FOLDER, settings_file  # noqa: E402,F401  (the
 
 BINARY = os.environ.get("QUIVVO_BIN", "")
 IMAGE2 = (293, 76, 32, 32)  # the main window's picture that opens the menu, client coordinates
+# The main window's size in device pixels: at scale 1 (scripts/screenshots.py also runs the program at 2).
+MAIN_WINDOW_SIZE = (335, 119)
 
 
 def run(*args, check=True):
@@ -131,11 +133,11 @@ class App:
         return wait_until(find, timeout, what=f"a visible window titled {title!r}")
 
     def main_window(self, timeout=15, visible=True):
-        """The main window: titled "quivvoPad" like every window Qt makes for us, and 335 x 119."""
+        """The main window: titled "quivvoPad" like every window Qt makes for us, and 335 x 119 (MAIN_WINDOW_SIZE)."""
         def find():
             for w in self.windows(visible):
                 geometry = self.geometry(w)
-                if geometry is not None and geometry[2:] == (335, 119) and \
+                if geometry is not None and geometry[2:] == MAIN_WINDOW_SIZE and \
                         run("xdotool", "getwindowname", str(w), check=False) == "quivvoPad":
                     return w
             return None
@@ -200,7 +202,7 @@ class App:
         """A visible window of ours that is neither the main window nor the tray icon (the open menu)."""
         for w in self.windows():
             geometry = self.geometry(w)
-            if geometry is not None and geometry[2:] != (335, 119) and geometry[2] > 64 and \
+            if geometry is not None and geometry[2:] != MAIN_WINDOW_SIZE and geometry[2] > 64 and \
                     run("xdotool", "getwindowname", str(w), check=False) != "Splash Screen":
                 return w
         return None

@@ -16,6 +16,12 @@ private Q_SLOTS:
     void idleTime_data();
     void idleTime();
     void shortTimeFollowsTheLocale();
+    void redrawInterval_data();
+    void redrawInterval();
+    void redrawIntervalOfTheLocale_data();
+    void redrawIntervalOfTheLocale();
+    void untilTheNextRedraw_data();
+    void untilTheNextRedraw();
 };
 
 void TestClockFormats::separators_data()
@@ -94,6 +100,72 @@ void TestClockFormats::shortTimeFollowsTheLocale()
              QLocale(QStringLiteral("en_US")).toString(time, QLocale::ShortFormat));
     QVERIFY(formatShortTime(time, QLocale(QStringLiteral("en_US"))).contains(QStringLiteral("PM")));
     QCOMPARE(formatShortTime(time, QLocale(QStringLiteral("de_DE"))), QStringLiteral("17:04"));
+}
+
+void TestClockFormats::redrawInterval_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("h:mm AP: minute") << "h:mm AP" << 60'000;
+    QTest::newRow("HH:mm:ss: second") << "HH:mm:ss" << 1000;
+    QTest::newRow("H:m:s, single letters") << "H:m:s" << 1000;
+    QTest::newRow("HH:mm: minute") << "HH:mm" << 60'000;
+    QTest::newRow("quoted letters are text") << "HH 'h' mm 'sec'" << 60'000;
+    QTest::newRow("seconds after quoted text") << "HH 'h' mm 'min' ss 's'" << 1000;
+    QTest::newRow("a doubled quote is a quote, not text") << "h:mm''ss" << 1000;
+    QTest::newRow("an unclosed quote runs to the end") << "h:mm 'ss" << 60'000;
+    QTest::newRow("hours only") << "h AP" << 60'000;
+    QTest::newRow("empty") << "" << 60'000;
+}
+
+void TestClockFormats::redrawInterval()
+{
+    QFETCH(QString, format);
+    QFETCH(int, interval);
+    QCOMPARE(clockRedrawIntervalMs(format), interval);
+}
+
+void TestClockFormats::redrawIntervalOfTheLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("interval");
+    // The C locale's short format shows seconds; that is what a session without a language set gets.
+    QTest::newRow("C") << QLocale::c() << 1000;
+    QTest::newRow("en_US") << QLocale(QStringLiteral("en_US")) << 60'000;
+    QTest::newRow("de_DE") << QLocale(QStringLiteral("de_DE")) << 60'000;
+    QTest::newRow("fr_CA, quoted h") << QLocale(QStringLiteral("fr_CA")) << 60'000;
+}
+
+void TestClockFormats::redrawIntervalOfTheLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(int, interval);
+    QCOMPARE(clockRedrawIntervalMs(locale), interval);
+    // What it decides from is what the clock shows.
+    const QString shown = formatShortTime(QTime(10, 20, 37), locale);
+    QCOMPARE(shown.contains(QStringLiteral("37")), interval == 1000);
+}
+
+void TestClockFormats::untilTheNextRedraw_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("wait");
+    QTest::newRow("a moment before the second") << QTime(11, 43, 33, 990) << 1000 << 10;
+    QTest::newRow("just past the second") << QTime(11, 43, 34, 1) << 1000 << 999;
+    QTest::newRow("on the second: the next one") << QTime(11, 43, 34) << 1000 << 1000;
+    QTest::newRow("mid-minute") << QTime(11, 43, 34, 500) << 60'000 << 25'500;
+    QTest::newRow("on the minute: the next one") << QTime(11, 43) << 60'000 << 60'000;
+    QTest::newRow("last moment of the day") << QTime(23, 59, 59, 999) << 60'000 << 1;
+    QTest::newRow("midnight") << QTime(0, 0) << 1000 << 1000;
+}
+
+void TestClockFormats::untilTheNextRedraw()
+{
+    QFETCH(QTime, time);
+    QFETCH(int, interval);
+    QFETCH(int, wait);
+    QCOMPARE(msUntilClockRedraw(time, interval), wait);
 }
 
 QTEST_APPLESS_MAIN(TestClockFormats)

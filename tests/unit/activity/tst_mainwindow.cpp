@@ -74,6 +74,8 @@ private Q_SLOTS:
     void labelsOfAHiddenWindowCatchUpWhenItComesBack();
     void lightSaysItsStateInWords_data();
     void lightSaysItsStateInWords();
+    void theTimeIsRedrawnTheMomentItsTextChanges_data();
+    void theTimeIsRedrawnTheMomentItsTextChanges();
     void moveInterval_data();
     void moveInterval();
     void storedMinutesBroughtIntoRange_data();
@@ -244,6 +246,62 @@ void TestMainWindow::labelsOfAHiddenWindowCatchUpWhenItComesBack()
     f.form->tmrIdleTimer();
     f.form->showNormal();
     QCOMPARE(f.ui().lblIdleTime->text(), QStringLiteral("00:01:07"));
+}
+
+void TestMainWindow::theTimeIsRedrawnTheMomentItsTextChanges_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QDateTime>("before");
+    QTest::addColumn<QString>("textBefore");
+    QTest::addColumn<QDateTime>("midway");
+    QTest::addColumn<int>("midwayWait");
+    QTest::addColumn<QDateTime>("after");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<int>("nextWait");
+    const QDate day(2026, 7, 4);
+    // The C locale shows seconds: a clock drawn once a minute read "11:43:00" at 11:43:34.
+    QTest::newRow("C: every second") << "C" << QDateTime(day, QTime(11, 43, 33, 200)) << "11:43:33"
+                                     << QDateTime(day, QTime(11, 43, 33, 990)) << 10
+                                     << QDateTime(day, QTime(11, 43, 34, 2)) << "11:43:34" << 998;
+    QTest::newRow("en_US: every minute") << "en_US" << QDateTime(day, QTime(11, 43, 0, 200)) << "11:43 AM"
+                                         << QDateTime(day, QTime(11, 43, 59, 990)) << 10
+                                         << QDateTime(day, QTime(11, 44, 0, 1)) << "11:44 AM" << 59'999;
+    QTest::newRow("de_DE: over midnight") << "de_DE" << QDateTime(day, QTime(23, 59, 0)) << "23:59"
+                                          << QDateTime(day, QTime(23, 59, 59, 995)) << 5
+                                          << QDateTime(day.addDays(1), QTime(0, 0, 0, 3)) << "00:00" << 59'997;
+}
+
+void TestMainWindow::theTimeIsRedrawnTheMomentItsTextChanges()
+{
+    QFETCH(QString, locale);
+    QFETCH(QDateTime, before);
+    QFETCH(QString, textBefore);
+    QFETCH(QDateTime, midway);
+    QFETCH(int, midwayWait);
+    QFETCH(QDateTime, after);
+    QFETCH(QString, textAfter);
+    QFETCH(int, nextWait);
+    QLocale::setDefault(QLocale(locale));
+    Fixture f;
+    // Only the clock's own timer may draw it here: the samples would catch up within half a second anyway.
+    f.form->tmrIdle()->stop();
+    f.now = before;
+    f.form->tmrIdleTimer();
+    QCOMPARE(f.ui().lblTime->text(), textBefore);
+    QVERIFY(f.form->tmrClock()->isActive());
+    QCOMPARE(f.form->tmrClock()->timerType(), Qt::PreciseTimer);
+
+    // Samples in between change nothing the format shows; the clock's appointment is the coming boundary.
+    f.now = midway;
+    f.form->tmrIdleTimer();
+    QCOMPARE(f.ui().lblTime->text(), textBefore);
+    QCOMPARE(f.form->tmrClock()->interval(), midwayWait);
+
+    // Over the boundary the timer fires and the label follows, and the next appointment is the boundary after.
+    f.now = after;
+    QTRY_COMPARE(f.ui().lblTime->text(), textAfter);
+    QCOMPARE(f.form->tmrClock()->interval(), nextWait);
+    QVERIFY(f.form->tmrClock()->isActive());
 }
 
 void TestMainWindow::moveInterval_data()
@@ -714,8 +772,11 @@ void TestMainWindow::aWindowNobodySeesTakesNoSamplesAndCatchesUp()
     f.form->tmrIdleTimer();
     QVERIFY(f.form->tmrIdle()->isActive());
 
+    QVERIFY(f.form->tmrClock()->isActive());
+
     f.form->hide(); // into the tray
     QVERIFY(!f.form->tmrIdle()->isActive());
+    QVERIFY(!f.form->tmrClock()->isActive()); // nobody sees the clock: no wake-ups for it either
 
     // The user worked a while after hiding; then, a minute on, the program nudges: it reads the idle time first,
     // and the timer stays stopped after the movement.
@@ -731,14 +792,17 @@ void TestMainWindow::aWindowNobodySeesTakesNoSamplesAndCatchesUp()
     f.idleClock.idle = 30'000;
     f.form->show();
     QVERIFY(f.form->tmrIdle()->isActive());
+    QVERIFY(f.form->tmrClock()->isActive());
     QCOMPARE(f.ui().Status->colour(), red);
     QCOMPARE(f.ui().lblIdleTime->text(), QStringLiteral("00:00:50"));
 
     // Minimized counts as unseen too.
     f.form->showMinimized();
     QVERIFY(!f.form->tmrIdle()->isActive());
+    QVERIFY(!f.form->tmrClock()->isActive());
     f.form->showNormal();
     QVERIFY(f.form->tmrIdle()->isActive());
+    QVERIFY(f.form->tmrClock()->isActive());
 }
 
 void TestMainWindow::waitSurvivesTheTickWrap()

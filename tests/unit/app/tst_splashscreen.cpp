@@ -1,4 +1,4 @@
-// The splash screen: its product line, its layout in device pixels, how long it stays, and the draw of that time.
+// The splash screen: its product line, its layout, how long it stays, and the draw of that time.
 
 #include "app/uSplashScreen.h"
 #include "widgets/ActivityIndicator.h"
@@ -44,7 +44,7 @@ class TestSplashScreen : public QObject {
 private Q_SLOTS:
     void productLine_data();
     void productLine();
-    void layoutInDevicePixels();
+    void layout();
     void closesOnItsTimersFirstTick();
     void onlyTheTimerEndsIt();
     void interval_data();
@@ -73,14 +73,14 @@ void TestSplashScreen::productLine()
     QCOMPARE(partial.ui().lblAppName->text(), QStringLiteral("  ver : 1.6.0.0"));
 }
 
-void TestSplashScreen::layoutInDevicePixels()
+void TestSplashScreen::layout()
 {
     TfSplashScreen splash(nullptr, fields(FakeVersionInfo::quivvoPad()));
     QCOMPARE(splash.objectName(), QStringLiteral("fSplashScreen"));
     QCOMPARE(splash.windowTitle(), QStringLiteral("Splash Screen"));
     QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
-    const qreal scale = QGuiApplication::primaryScreen()->devicePixelRatio();
-    QCOMPARE(QSizeF(splash.size()) * scale, QSizeF(600, 265));
+    // In pixels at 96 dpi, scaled with the screen like every other window (tst_screenscale runs it at 2).
+    QCOMPARE(splash.size(), QSize(600, 265));
     QCOMPARE(splash.ui().Shape1->geometry(), splash.rect());
     QCOMPARE(splash.ui().Image1->geometry(), QRect(50, 16, 500, 83));
     QVERIFY(!splash.ui().Image1->pixmap().isNull());
