@@ -281,6 +281,11 @@ void TestMainWindow::theTimeIsRedrawnTheMomentItsTextChanges()
     QFETCH(QDateTime, after);
     QFETCH(QString, textAfter);
     QFETCH(int, nextWait);
+    // Newer locale data (Qt 6.8) puts a narrow no-break space before AM where older data has a plain one.
+    if (QLocale(locale).toString(before.time(), QLocale::ShortFormat).contains(QChar(0x202F))) {
+        textBefore.replace(u' ', QChar(0x202F));
+        textAfter.replace(u' ', QChar(0x202F));
+    }
     QLocale::setDefault(QLocale(locale));
     Fixture f;
     // Only the clock's own timer may draw it here: the samples would catch up within half a second anyway.
