@@ -182,7 +182,7 @@ void TfAbout::FormCreate()
     append(ver.field(platform::vifCopyright));
     append(ver.field(platform::vifComments));
     append(QString());
-    append(QStringLiteral("Operation System"));
+    append(tr("Operation System"));
     append(QString::fromStdString(m_describeOperatingSystem()));
 }
 

@@ -109,19 +109,19 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     connectHandler(m_ui->mQuit, &QAction::triggered, this, &TquivvoForm::mQuitClick);
     // Pausing comes after every other item, so that theirs keep their places.
     m_popupMenu->addSeparator()->setObjectName(QStringLiteral("mSepPause"));
-    m_pauseMenu = m_popupMenu->addMenu(QStringLiteral("Pause"));
+    m_pauseMenu = m_popupMenu->addMenu(tr("Pause"));
     m_pauseMenu->setObjectName(QStringLiteral("mPause"));
     const struct {
         const char* name;
         const char* caption;
         qint64 minutes;
-    } pauses[] = {{"mPause15", "15 minutes", 15},
-                  {"mPause30", "30 minutes", 30},
-                  {"mPause60", "1 hour", 60},
-                  {"mPause120", "2 hours", 120},
-                  {"mPauseUntilResumed", "Until resumed", 0}};
+    } pauses[] = {{"mPause15", QT_TR_NOOP("15 minutes"), 15},
+                  {"mPause30", QT_TR_NOOP("30 minutes"), 30},
+                  {"mPause60", QT_TR_NOOP("1 hour"), 60},
+                  {"mPause120", QT_TR_NOOP("2 hours"), 120},
+                  {"mPauseUntilResumed", QT_TR_NOOP("Until resumed"), 0}};
     for (const auto& pause : pauses) {
-        QAction* action = m_pauseMenu->addAction(QString::fromLatin1(pause.caption));
+        QAction* action = m_pauseMenu->addAction(tr(pause.caption));
         action->setObjectName(QString::fromLatin1(pause.name));
         const qint64 minutes = pause.minutes;
         connect(action, &QAction::triggered, this, [this, minutes] {
@@ -134,7 +134,7 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
             });
         });
     }
-    m_resumeAction = m_popupMenu->addAction(QStringLiteral("Resume"));
+    m_resumeAction = m_popupMenu->addAction(tr("Resume"));
     m_resumeAction->setObjectName(QStringLiteral("mResume"));
     m_resumeAction->setVisible(false);
     connectHandler(m_resumeAction, &QAction::triggered, this, &TquivvoForm::resumeNudging);
@@ -280,7 +280,7 @@ void TquivvoForm::holdChanged()
         m_tmrNextChange->stop();
     }
     m_resumeAction->setVisible(m_pause.holds(now));
-    m_trayIcon->showPaused(verdict.reason);
+    m_trayIcon->showPaused(verdict.shownReason);
     if (verdict.rule != m_heldBy || verdict.reason != m_heldReason) {
         if (held) {
             qCInfo(lcActivity).noquote() << "movements held back:" << verdict.reason;

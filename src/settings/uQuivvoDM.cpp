@@ -189,7 +189,7 @@ void Tdm::UpdateAutoStartEntry(bool value)
         m_autostart.write(autoStartEntryName, executable.toStdString());
     } catch (const platform::AutostartError& error) {
         throw autostartFailure(
-            error, QStringLiteral("Failed to set data for '%1'").arg(QString::fromStdString(autoStartEntryName)));
+            error, tr("Failed to set data for '%1'").arg(QString::fromStdString(autoStartEntryName)));
     }
 }
 

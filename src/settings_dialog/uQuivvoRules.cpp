@@ -293,12 +293,12 @@ void TfRules::ShowHoursProblem()
     QString problem;
     QString why;
     if (m_ui->teWorkingFrom->time() == m_ui->teWorkingTo->time()) {
-        problem = QStringLiteral("The working hours cannot begin and end at the same time; this change is not stored.");
+        problem = tr("The working hours cannot begin and end at the same time; this change is not stored.");
     } else if (m_lastDayKept) {
-        problem = QStringLiteral("At least one working day must stay chosen.");
+        problem = tr("At least one working day must stay chosen.");
     } else if (!WorkingHours::parse(m_dm.WorkingDays(), m_dm.WorkingFrom(), m_dm.WorkingTo(), &why)) {
-        problem = QStringLiteral("The working hours in the settings file cannot be read: %1. The defaults are shown, "
-                                 "and are stored once you change the hours.")
+        problem = tr("The working hours in the settings file cannot be read: %1. The defaults are shown, "
+                     "and are stored once you change the hours.")
                       .arg(why);
     }
     showFitted(m_ui->lblError, problem);

@@ -31,7 +31,7 @@ constexpr int installSteps = 100;
 
 QString listIndexError(int index)
 {
-    return QStringLiteral("List index out of bounds (%1)").arg(index);
+    return QCoreApplication::translate("quivvo::TfUpdate", "List index out of bounds (%1)").arg(index);
 }
 
 /**
@@ -319,17 +319,17 @@ void TfUpdate::CheckClick()
             lines.append(entry.endsWith(QLatin1Char('\r')) ? entry.chopped(1) : entry);
         }
         m_ui->Memo1->setPlainText(lines.join(QLatin1Char('\n')));
-        SetStatus(QStringLiteral("There is a new version available : ") + curVer);
+        SetStatus(tr("There is a new version available : %1").arg(curVer));
     } else {
         m_ui->imgOk->show();
         m_ui->imgOk->repaint();
-        SetStatus(QStringLiteral("You have the most current version : ") + appVer);
+        SetStatus(tr("You have the most current version : %1").arg(appVer));
     }
 }
 
 bool TfUpdate::FetchUpdateInfo()
 {
-    SetStatus(QStringLiteral("Checking for update..."));
+    SetStatus(tr("Checking for update..."));
     const UpdateResponse response = fetchUpdateDocument(m_options.documentUrl, m_options.limits);
     if (response.statusCode == 200) {
         ParseUpdateInfo(response.body);
@@ -366,8 +366,7 @@ void TfUpdate::bInstallClick()
     m_ui->progress->setPartsComplete(0);
 
     QMessageBox box(QMessageBox::NoIcon, applicationTitle(),
-                    QStringLiteral("Feature not yet complete, please visit ") + WebSiteURL +
-                        QStringLiteral(" to download the latest version"),
+                    tr("Feature not yet complete, please visit %1 to download the latest version").arg(WebSiteURL),
                     QMessageBox::Ok, this);
     box.exec();
 }
