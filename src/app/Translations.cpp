@@ -16,7 +16,10 @@ const QString ourName = QStringLiteral("quivvoPad_");
 
 // Qt turns its layouts right-to-left when the installed translation says so; ours says it even where Qt's own
 // translation for the language is missing.
-[[maybe_unused]] const char* const layoutDirection =
+[[maybe_unused]] const struct {
+    const char* source;
+    const char* comment;
+} layoutDirection =
     QT_TRANSLATE_NOOP3("QGuiApplication", "QT_LAYOUT_DIRECTION",
                        "Translate this string to the string 'LTR' in left-to-right languages or to 'RTL' in "
                        "right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.");
