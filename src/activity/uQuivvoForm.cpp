@@ -66,6 +66,11 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     m_ui->setupUi(this);
     // Character heights in pixels, as the layout was drawn at 96 dpi.
     setPixelFont(this, 12);
+    // Times and dates read left to right in every language, an Arabic desktop's included: "08:00", never "00:08".
+    for (QWidget* figures : {static_cast<QWidget*>(m_ui->lblTime), static_cast<QWidget*>(m_ui->lblDate),
+                             static_cast<QWidget*>(m_ui->lblIdleTime)}) {
+        figures->setLayoutDirection(Qt::LeftToRight);
+    }
     setPixelFont(m_ui->lblTime, 33);
     setPixelFont(m_ui->lblDate, 17);
     setPixelFont(m_ui->lblIdleTime, 12);

@@ -253,6 +253,9 @@ void TfUpdate::FormCreate()
 {
     changes = QStringList();
     appVer = m_options.appVersion.isEmpty() ? VersionFields().field(platform::vifFileVersion) : m_options.appVersion;
+    // Version numbers read left to right in a right-to-left language too.
+    m_ui->AppVersion->setLayoutDirection(Qt::LeftToRight);
+    m_ui->CurrentVersion->setLayoutDirection(Qt::LeftToRight);
     m_ui->AppVersion->setText(appVer);
 }
 
