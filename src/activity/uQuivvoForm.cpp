@@ -8,6 +8,7 @@
 #include "common/Logging.h"
 #include "common/PumpDelay.h"
 #include "platform/IdleClock.h"
+#include "settings_dialog/FitCaption.h"
 #include "platform/PointerInjector.h"
 #include "settings/FormState.h"
 #include "settings/uQuivvoDM.h"
@@ -74,6 +75,8 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     setPixelFont(m_ui->lblTime, 33);
     setPixelFont(m_ui->lblDate, 17);
     setPixelFont(m_ui->lblIdleTime, 12);
+    // A longer caption in another language grows to the left, towards the free space, and still ends at the time.
+    fitCaption(m_ui->LIdleTime, Qt::RightEdge);
     // A single fixed border: system menu, minimize and close, no maximize.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

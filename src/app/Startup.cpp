@@ -367,6 +367,7 @@ int runQuivvoPad(int argc, char** argv, const StartupOptions& options)
     QuivvoApplication app(argc, argv);
     // Before any window or menu exists: each takes its texts once, when it is made.
     installTranslations(app, chooseLanguage(QLocale::system().uiLanguages(), shippedLanguages()));
+    reportCutOffCaptions(app);
     std::unique_ptr<QSocketNotifier> terminationNotifier;
     if (termination) {
         terminationNotifier = std::make_unique<QSocketNotifier>(termination->descriptor(), QSocketNotifier::Read);

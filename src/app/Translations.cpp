@@ -2,10 +2,16 @@
 
 #include "common/Logging.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QLabel>
 #include <QLibraryInfo>
+#include <QPointer>
+#include <QTimer>
 #include <QTranslator>
+#include <QWidget>
 
 namespace quivvo {
 
@@ -55,7 +61,72 @@ bool isPlainEnglish(const QString& uiLanguage)
     return !names.isEmpty() && names.last().compare(QLatin1String("en"), Qt::CaseInsensitive) == 0;
 }
 
+/** How wide @p widget's caption wants to be and how wide it is; {0, 0} for a control without a one-line caption. */
+std::pair<int, int> captionRoom(const QWidget& widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText) {
+            return {0, 0};
+        }
+        const int indent = label->indent() > 0 ? label->indent() : 0;
+        const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + indent;
+        return {needed, label->contentsRect().width()};
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+        if (button->text().isEmpty()) {
+            return {0, 0};
+        }
+        return {button->sizeHint().width(), button->width()};
+    }
+    return {0, 0};
+}
+
+void reportCutOffIn(QWidget& window)
+{
+    const QList<QWidget*> controls = window.findChildren<QWidget*>();
+    for (const QWidget* control : controls) {
+        if (!control->isVisibleTo(&window)) {
+            continue;
+        }
+        const auto [needed, has] = captionRoom(*control);
+        if (needed > has) {
+            qCDebug(lcApp).noquote() << QStringLiteral("caption cut off: %1/%2 \"%3\" needs %4 px, has %5")
+                                            .arg(window.objectName(), control->objectName(),
+                                                 control->property("text").toString())
+                                            .arg(needed)
+                                            .arg(has);
+        }
+    }
+    qCDebug(lcApp).noquote() << "captions measured:" << window.objectName();
+}
+
+class CutOffCaptionReport final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            // After the window has taken its size and its captions have been fitted.
+            QTimer::singleShot(0, this, [window = QPointer<QWidget>(static_cast<QWidget*>(watched))] {
+                if (window) {
+                    reportCutOffIn(*window);
+                }
+            });
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void reportCutOffCaptions(QCoreApplication& app)
+{
+    if (lcApp().isDebugEnabled()) {
+        app.installEventFilter(new CutOffCaptionReport(&app));
+    }
+}
 
 QStringList shippedLanguages()
 {

@@ -25,4 +25,11 @@ QString chooseLanguage(const QStringList& uiLanguages, const QStringList& shippe
  */
 bool installTranslations(QCoreApplication& app, const QString& language);
 
+/**
+ * With the debug messages of quivvo.app on, reports every caption that its control cuts off, once each window is
+ * shown: "caption cut off: TfSettings/Label1 \"...\" needs 120 px, has 80". How a translation is checked for
+ * room on a real desktop.
+ */
+void reportCutOffCaptions(QCoreApplication& app);
+
 } // namespace quivvo
