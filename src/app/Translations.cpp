@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
@@ -71,6 +74,15 @@ std::pair<int, int> captionRoom(const QWidget& widget)
         const int indent = label->indent() > 0 ? label->indent() : 0;
         const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + indent;
         return {needed, label->contentsRect().width()};
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(&widget)) {
+        if (button->text().isEmpty()) {
+            return {0, 0};
+        }
+        // The text and the frame's margins; a push button's size hint also holds a minimum width of the style's.
+        const QString shown = QString(button->text()).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        return {button->fontMetrics().horizontalAdvance(shown) + 2 * margin, button->width()};
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
         if (button->text().isEmpty()) {

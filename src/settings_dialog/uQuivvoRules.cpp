@@ -103,12 +103,15 @@ TfRules::TfRules(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(size());
+    const QRect designed = childrenBounds(this);
     for (QLabel* leading : {m_ui->lblPauseWhenLocked, m_ui->lblPauseOnBattery, m_ui->lblOnlyBelow,
                             m_ui->lblWorkingHoursOnly, m_ui->lblFrom, m_ui->lblTo}) {
         fitCaption(leading, Qt::RightEdge);
     }
     fitCaption(m_ui->lblCharge, Qt::LeftEdge);
     fitCaption(m_ui->lblAnyCharge, Qt::LeftEdge);
+    fitButton(m_ui->bClose);
+    widenToFit(this, designed);
     m_dayBoxes = {m_ui->cbMon, m_ui->cbTue, m_ui->cbWed, m_ui->cbThu, m_ui->cbFri, m_ui->cbSat, m_ui->cbSun};
     PlaceDayBoxes();
     ColourErrorLabel();

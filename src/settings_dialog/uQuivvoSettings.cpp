@@ -49,13 +49,16 @@ TfSettings::TfSettings(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(size());
+    const QRect designed = childrenBounds(this);
     for (QLabel* leading : {m_ui->lblRunAtStartUp, m_ui->lblMinAtStartUp, m_ui->lblStealthMode, m_ui->lblRunEvery,
                             m_ui->lblMouseMove, m_ui->lblTheme}) {
         fitCaption(leading, Qt::RightEdge);
     }
     fitCaption(m_ui->lblMinutes, Qt::LeftEdge);
     fitCaption(m_ui->lblPixels, Qt::LeftEdge);
+    fitButton(m_ui->bClose);
     FitRulesLink();
+    widenToFit(this, designed);
 
     // Created before FormCreate: a saved placement must stop the centring before anything else happens.
     m_formState = new FormState(this, m_dm.ini(), QStringLiteral("SettingsForm"), positionsAreOurs);
@@ -183,6 +186,8 @@ void TfSettings::FitRulesLink()
     QRect geometry = link->geometry();
     const int leftmost = m_ui->bClose->geometry().right() + 1 + linkGap;
     geometry.setLeft(std::max(leftmost, geometry.right() + 1 - link->sizeHint().width()));
+    // A longer translation than that takes the room it needs to the right; the dialog then grows by as much.
+    geometry.setWidth(std::max(geometry.width(), link->sizeHint().width()));
     link->setGeometry(geometry);
 }
 
