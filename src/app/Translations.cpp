@@ -1,6 +1,7 @@
 #include "Translations.h"
 
 #include "common/Logging.h"
+#include "widgets/ToggleSwitch.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -74,6 +75,9 @@ std::pair<int, int> captionRoom(const QWidget& widget)
         const int indent = label->indent() > 0 ? label->indent() : 0;
         const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + indent;
         return {needed, label->contentsRect().width()};
+    }
+    if (const auto* toggle = qobject_cast<const ToggleSwitch*>(&widget)) {
+        return {toggle->fittingWidth(), toggle->width()};
     }
     if (const auto* button = qobject_cast<const QPushButton*>(&widget)) {
         if (button->text().isEmpty()) {

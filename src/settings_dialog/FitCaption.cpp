@@ -1,5 +1,7 @@
 #include "FitCaption.h"
 
+#include "widgets/ToggleSwitch.h"
+
 #include <algorithm>
 #include <QLabel>
 #include <QPushButton>
@@ -35,6 +37,14 @@ void fitButton(QPushButton* button)
     const int grow = needed - geometry.width();
     geometry.adjust(-(grow / 2), 0, grow - grow / 2, 0);
     button->setGeometry(geometry);
+}
+
+void fitSwitch(ToggleSwitch* toggle)
+{
+    const int needed = toggle->fittingWidth();
+    if (needed > toggle->width()) {
+        toggle->resize(needed, toggle->height());
+    }
 }
 
 QRect childrenBounds(const QWidget* window)

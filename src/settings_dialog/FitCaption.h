@@ -9,6 +9,8 @@ class QWidget;
 
 namespace quivvo {
 
+class ToggleSwitch;
+
 /**
  * The captions were measured in Segoe UI; a desktop without it substitutes a wider face that the designed
  * width would cut off ("Run At Start U"), and a translation may be longer still. Such a caption grows, never
@@ -19,6 +21,9 @@ void fitCaption(QLabel* label, Qt::Edge keptEdge);
 
 /** A push button too narrow for its caption grows on both sides alike, keeping its centre. */
 void fitButton(QPushButton* button);
+
+/** A switch too narrow for its longer caption grows to the right, where its caption stands. */
+void fitSwitch(ToggleSwitch* toggle);
 
 /** The rectangle the child widgets of @p window cover. */
 QRect childrenBounds(const QWidget* window);

@@ -110,6 +110,9 @@ TfRules::TfRules(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     }
     fitCaption(m_ui->lblCharge, Qt::LeftEdge);
     fitCaption(m_ui->lblAnyCharge, Qt::LeftEdge);
+    for (ToggleSwitch* toggle : {m_ui->tsPauseWhenLocked, m_ui->tsPauseOnBattery, m_ui->tsWorkingHoursOnly}) {
+        fitSwitch(toggle);
+    }
     fitButton(m_ui->bClose);
     widenToFit(this, designed);
     m_dayBoxes = {m_ui->cbMon, m_ui->cbTue, m_ui->cbWed, m_ui->cbThu, m_ui->cbFri, m_ui->cbSat, m_ui->cbSun};

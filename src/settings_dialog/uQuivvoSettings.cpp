@@ -56,6 +56,9 @@ TfSettings::TfSettings(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     }
     fitCaption(m_ui->lblMinutes, Qt::LeftEdge);
     fitCaption(m_ui->lblPixels, Qt::LeftEdge);
+    for (ToggleSwitch* toggle : {m_ui->tsAutoStart, m_ui->tsMinimizeOnStartUp, m_ui->tsStealthMode}) {
+        fitSwitch(toggle);
+    }
     fitButton(m_ui->bClose);
     FitRulesLink();
     widenToFit(this, designed);

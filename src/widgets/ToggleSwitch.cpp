@@ -2,6 +2,9 @@
 
 #include "common/AccentColour.h"
 
+#include <algorithm>
+#include <cmath>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -45,6 +48,15 @@ QSize ToggleSwitch::sizeHint() const
 QSize ToggleSwitch::minimumSizeHint() const
 {
     return sizeHint();
+}
+
+int ToggleSwitch::fittingWidth() const
+{
+    const qreal scale = height() / layoutHeight;
+    const QFontMetrics metrics(font());
+    const int caption = std::max(metrics.horizontalAdvance(tr("On")), metrics.horizontalAdvance(tr("Off")));
+    // The focus frame stands two pixels beyond the caption.
+    return static_cast<int>(std::ceil((trackWidth + captionGap) * scale)) + caption + 2;
 }
 
 void ToggleSwitch::toggle()

@@ -44,6 +44,8 @@ def shipped():
 
 
 LANGUAGES = shipped()
+# The English texts themselves, which must fit as well: the program's own words where no translation is asked for.
+LANGUAGES["en"] = {key: key[1] for key in next(iter(LANGUAGES.values()))}
 
 # What each language must show, by (context, English text).
 MAIN_WINDOW = [("TquivvoForm", "Idle Time :")]
@@ -54,7 +56,7 @@ SETTINGS = [("TfSettings", text) for text in ("Run At Start Up :", "Minimize At 
 
 
 def environment_for(language):
-    if language == "en_XA":
+    if language in ("en", "en_XA"):
         locale = "en_US.UTF-8"
     elif "_" in language:
         locale = language + ".UTF-8"
