@@ -54,6 +54,12 @@ SETTINGS = [("TfSettings", text) for text in ("Run At Start Up :", "Minimize At 
                                                "Run Every :", "Minutes", "Mouse Move :", "Pixels", "Theme :",
                                                "Close", "When to pause…")]
 
+RULES = [("TfRules", text) for text in ("quivvoPad - When To Pause", "Pause While Locked :", "Pause On Battery :",
+                                         "Only Below :", "% charge", "0: at any charge", "Working Hours Only :",
+                                         "From :", "To :", "Close")]
+UPDATE = [("TfUpdate", text) for text in ("quivvoPad - Check For Update", "     quivvoPad Updates",
+                                           "CHECK FOR UPDATES", "This Version :", "Available Version :")]
+
 
 def environment_for(language):
     if language in ("en", "en_XA"):
@@ -177,20 +183,35 @@ class Languages(unittest.TestCase):
             return None
         return wait_until(find, 15, interval=0.1, what=f"a {size[0]} x {size[1]} window")
 
-    def open_settings(self, app):
+    def open_menu_item(self, app, place):
+        """Chooses the @p place-th item (1 is "Open") of the menu that the main window's picture opens."""
         window = self.x_window(app, (335, 119))
         self.desktop.run("xdotool", "mousemove", "--window", window, str(IMAGE2[0] + 16), str(IMAGE2[1] + 16))
         time.sleep(0.2)
         self.desktop.run("xdotool", "click", "1")
         time.sleep(0.5)
-        # Nothing is highlighted when the menu opens: the first Down reaches "Open", the second "Settings".
-        self.desktop.run("xdotool", "key", "Down", "Down", "Return")
+        # Nothing is highlighted when the menu opens: the first Down reaches "Open".
+        self.desktop.run("xdotool", "key", *(["Down"] * place), "Return")
+
+    def open_settings(self, app):
+        self.open_menu_item(app, 2)
+
+    def click_on(self, shown, name):
+        """Clicks the middle of the control whose accessible name is @p name, among the (role, name, extents)."""
+        box = next(box for _, text, box in shown if text == name)
+        self.desktop.run("xdotool", "mousemove", str(box[0] + box[2] // 2), str(box[1] + box[3] // 2))
+        time.sleep(0.2)
+        self.desktop.run("xdotool", "click", "1")
 
     def cut_off_captions(self, windows):
         """The captions the program reported cut off, once it has measured each of @p windows."""
         for window in windows:
-            wait_until(lambda: f"captions measured: {window}" in self.log(), 10, interval=0.1,
-                       what=f"the captions of {window} measured")
+            try:
+                wait_until(lambda: f"captions measured: {window}" in self.log(), 10, interval=0.1,
+                           what=f"the captions of {window} measured")
+            except AssertionError:
+                measured = [line for line in self.log().splitlines() if "captions measured" in line]
+                self.fail(f"the captions of {window} were not measured; measured were {measured}")
         return [line for line in self.log().splitlines() if "caption cut off" in line]
 
     def idle_time_counts_at_its_right_end(self, app):
@@ -227,9 +248,20 @@ class Languages(unittest.TestCase):
             self.idle_time_counts_at_its_right_end(app)
         self.open_settings(app)
         settings = [messages[SETTINGS_TITLE]] + [messages[key] for key in SETTINGS]
-        self.window_showing(application, settings, f"the settings dialog in {language}")
-        self.assertEqual(self.cut_off_captions(["TquivvoForm", "TfSettings"]), [],
+        _, shown = self.window_showing(application, settings, f"the settings dialog in {language}")
+        self.click_on(shown, messages[("TfSettings", "When to pause…")])
+        self.window_showing(application, [messages[key] for key in RULES], f"the rules dialog in {language}")
+        self.assertEqual(self.cut_off_captions(["TquivvoForm", "TfSettings", "TfRules"]), [],
                          f"captions cut off in {language}")
+        # Both dialogs close as Escape closes them; the menu then opens the update dialog, which checks nothing
+        # until asked to.
+        self.desktop.run("xdotool", "key", "Escape")
+        time.sleep(0.3)
+        self.desktop.run("xdotool", "key", "Escape")
+        time.sleep(0.3)
+        self.open_menu_item(app, 4)
+        self.window_showing(application, [messages[key] for key in UPDATE], f"the update dialog in {language}")
+        self.assertEqual(self.cut_off_captions(["fUpdate"]), [], f"captions cut off in {language}")
         app.terminate()
         self.assertEqual(app.wait(timeout=20), 0, self.log())
 
