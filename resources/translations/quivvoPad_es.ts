@@ -355,11 +355,11 @@
     <name>quivvo::ToggleSwitch</name>
     <message>
         <source>On</source>
-        <translation>Sí</translation>
+        <translation>Activado</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation>No</translation>
+        <translation>Desactivado</translation>
     </message>
 </context>
 <context>

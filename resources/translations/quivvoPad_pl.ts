@@ -355,11 +355,11 @@
     <name>quivvo::ToggleSwitch</name>
     <message>
         <source>On</source>
-        <translation>Wł.</translation>
+        <translation>Włączone</translation>
     </message>
     <message>
         <source>Off</source>
-        <translation>Wył.</translation>
+        <translation>Wyłączone</translation>
     </message>
 </context>
 <context>

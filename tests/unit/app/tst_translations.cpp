@@ -1,3 +1,5 @@
+#include "activity/NudgeRules.h"
+#include "activity/Pause.h"
 #include "app/Translations.h"
 
 #include <QApplication>
@@ -17,6 +19,8 @@ private Q_SLOTS:
     void followsTheUserLanguages();
     void arabicLaysOutRightToLeft();
     void bringsQtsOwnButtons();
+    void trayInTheLanguageStatusInEnglish_data();
+    void trayInTheLanguageStatusInEnglish();
     void cleanup();
 };
 
@@ -94,6 +98,29 @@ void TestTranslations::bringsQtsOwnButtons()
     QVERIFY(installTranslations(*qApp, QStringLiteral("de")));
     // A standard button's caption, translated by Qt's translation beside ours.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+}
+
+void TestTranslations::trayInTheLanguageStatusInEnglish_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("tray");
+    QTest::newRow("German") << "de" << QString::fromUtf8("pausiert bis zur Fortsetzung");
+    QTest::newRow("Japanese") << "ja" << QString::fromUtf8("再開するまで一時停止中");
+    QTest::newRow("Arabic") << "ar" << QString::fromUtf8("متوقف مؤقتًا حتى الاستئناف");
+}
+
+void TestTranslations::trayInTheLanguageStatusInEnglish()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, tray);
+    QVERIFY(installTranslations(*qApp, language));
+    const QDateTime now(QDate(2027, 1, 4), QTime(9, 0), QTimeZone::utc());
+    Pause pause;
+    pause.startUntilLifted();
+    const RuleVerdict verdict = NudgeRules(QTimeZone::utc()).verdict(pause, now);
+    QCOMPARE(verdict.shownReason, tray);
+    // The log and --status --json read the same in every language.
+    QCOMPARE(verdict.reason, QStringLiteral("paused until resumed"));
 }
 
 QTEST_MAIN(TestTranslations)
