@@ -1,7 +1,8 @@
-"""quivvoPad in each language it ships, on a private X desktop with a screen reader's bus of its own: started with
-LANGUAGE and LANG of the language, it shows that language's captions in the main window and the settings dialog,
-as AT-SPI reads them; the program measures every caption on the real screen and none is cut off, the accented,
-longer pseudo-language's neither; and in Arabic the idle time still counts up at its right end."""
+"""quivvoPad in each language it ships, and in English, on a private X desktop with a screen reader's bus of its
+own: started with LANGUAGE and LANG of the language, it shows that language's captions in the main window, the
+settings dialog, the rules dialog and the update dialog, as AT-SPI reads them; the program measures every caption
+on the real screen (its quivvo.app debug report) and none is cut off, the accented, longer pseudo-language's
+neither; and in Arabic the idle time still counts up at its right end, reading left to right."""
 
 import glob
 import importlib.util
