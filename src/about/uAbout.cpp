@@ -7,6 +7,7 @@
 #include "themes/ThemeManager.h"
 #include "themes/ThemePalette.h"
 #include "ui_uAbout.h"
+#include "widgets/FitCaption.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -134,6 +135,7 @@ TfAbout::TfAbout(QWidget* parent, std::unique_ptr<platform::VersionInfo> version
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(size());
+    fitButton(m_ui->cmdClose);
 
     // Only the text colour follows the theme; the paper stays white, the name and the button keep the desktop's look.
     setAutoFillBackground(true);

@@ -12,12 +12,12 @@
 #include "settings/FormState.h"
 #include "settings/uQuivvoDM.h"
 #include "settings/WorkingHours.h"
-#include "settings_dialog/FitCaption.h"
 #include "settings_dialog/uQuivvoSettings.h"
 #include "StatusLight.h"
 #include "themes/ThemeManager.h"
 #include "TrayIcon.h"
 #include "ui_uQuivvoForm.h"
+#include "widgets/FitCaption.h"
 #include "update/uUpdate.h"
 
 #include <algorithm>

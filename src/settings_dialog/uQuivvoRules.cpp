@@ -2,13 +2,13 @@
 
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
-#include "FitCaption.h"
 #include "settings/FormState.h"
 #include "settings/SettingsTable.h"
 #include "settings/uQuivvoDM.h"
 #include "settings/WorkingHours.h"
 #include "themes/ThemePalette.h"
 #include "ui_uQuivvoRules.h"
+#include "widgets/FitCaption.h"
 #include "widgets/NumberBox.h"
 #include "widgets/ToggleSwitch.h"
 

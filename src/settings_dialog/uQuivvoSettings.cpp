@@ -2,11 +2,11 @@
 
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
-#include "FitCaption.h"
 #include "settings/FormState.h"
 #include "settings/uQuivvoDM.h"
 #include "themes/ThemeManager.h"
 #include "uQuivvoRules.h"
+#include "widgets/FitCaption.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/NumberBox.h"
 #include "widgets/ToggleSwitch.h"

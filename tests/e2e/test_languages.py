@@ -1,8 +1,9 @@
 """quivvoPad in each language it ships, and in English, on a private X desktop with a screen reader's bus of its
 own: started with LANGUAGE and LANG of the language, it shows that language's captions in the main window, the
-settings dialog, the rules dialog and the update dialog, as AT-SPI reads them; the program measures every caption
-on the real screen (its quivvo.app debug report) and none is cut off, the accented, longer pseudo-language's
-neither; and in Arabic the idle time still counts up at its right end, reading left to right."""
+settings dialog, the rules dialog, the About box and the update dialog, as AT-SPI reads them; the program
+measures every caption on the real screen (its quivvo.app debug report) and none is cut off, the accented,
+longer pseudo-language's neither; and in Arabic the idle time still counts up at its right end, reading left to
+right."""
 
 import glob
 import importlib.util
@@ -58,6 +59,7 @@ SETTINGS = [("TfSettings", text) for text in ("Run At Start Up :", "Minimize At 
 RULES = [("TfRules", text) for text in ("quivvoPad - When To Pause", "Pause While Locked :", "Pause On Battery :",
                                          "Only Below :", "% charge", "0: at any charge", "Working Hours Only :",
                                          "From :", "To :", "Close")]
+ABOUT = [("TfAbout", "About"), ("TfAbout", "Close")]
 UPDATE = [("TfUpdate", text) for text in ("quivvoPad - Check For Update", "     quivvoPad Updates",
                                            "CHECK FOR UPDATES", "This Version :", "Available Version :")]
 
@@ -254,11 +256,17 @@ class Languages(unittest.TestCase):
         self.window_showing(application, [messages[key] for key in RULES], f"the rules dialog in {language}")
         self.assertEqual(self.cut_off_captions(["TquivvoForm", "TfSettings", "TfRules"]), [],
                          f"captions cut off in {language}")
-        # Both dialogs close as Escape closes them; the menu then opens the update dialog, which checks nothing
-        # until asked to.
+        # Both dialogs close as Escape closes them; the menu then opens the About box and the update dialog, which
+        # checks nothing until asked to.
         self.desktop.run("xdotool", "key", "Escape")
         time.sleep(0.3)
         self.desktop.run("xdotool", "key", "Escape")
+        time.sleep(0.3)
+        self.open_menu_item(app, 3)
+        self.window_showing(application, [messages[key] for key in ABOUT], f"the About box in {language}")
+        self.assertEqual(self.cut_off_captions(["fAbout"]), [], f"captions cut off in {language}")
+        # The About box keeps Escape for itself; the window manager closes it.
+        self.desktop.run("xdotool", "key", "alt+F4")
         time.sleep(0.3)
         self.open_menu_item(app, 4)
         self.window_showing(application, [messages[key] for key in UPDATE], f"the update dialog in {language}")

@@ -1,6 +1,6 @@
 #include "FitCaption.h"
 
-#include "widgets/ToggleSwitch.h"
+#include "ToggleSwitch.h"
 
 #include <algorithm>
 #include <QLabel>
