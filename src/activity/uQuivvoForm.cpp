@@ -17,8 +17,8 @@
 #include "themes/ThemeManager.h"
 #include "TrayIcon.h"
 #include "ui_uQuivvoForm.h"
-#include "widgets/FitCaption.h"
 #include "update/uUpdate.h"
+#include "widgets/FitCaption.h"
 
 #include <algorithm>
 #include <limits>

@@ -159,8 +159,7 @@ QString chooseLanguage(const QStringList& uiLanguages, const QStringList& shippe
     for (const QString& uiLanguage : uiLanguages) {
         // A pseudo-language such as en_XA is shipped under its full name; English of any other region is the
         // untranslated text.
-        if (const QString whole = shippedAs({QString(uiLanguage).replace(QLatin1Char('-'), QLatin1Char('_'))},
-                                            shipped);
+        if (const QString whole = shippedAs({QString(uiLanguage).replace(QLatin1Char('-'), QLatin1Char('_'))}, shipped);
             !whole.isEmpty()) {
             return whole;
         }

@@ -1,11 +1,11 @@
 #include "uSplashScreen.h"
 
-#include "widgets/ActivityIndicator.h"
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
 #include "common/VersionFields.h"
 #include "themes/ThemeManager.h"
 #include "ui_uSplashScreen.h"
+#include "widgets/ActivityIndicator.h"
 
 #include <chrono>
 #include <limits>
@@ -126,9 +126,9 @@ TfSplashScreen::~TfSplashScreen() = default;
 void TfSplashScreen::FormCreate()
 {
     //: The program's name, then its version number.
-    m_ui->lblAppName->setText(tr("%1  ver : %2")
-                                  .arg(m_version->field(platform::vifOriginalFilename),
-                                       m_version->field(platform::vifFileVersion)));
+    m_ui->lblAppName->setText(
+        tr("%1  ver : %2")
+            .arg(m_version->field(platform::vifOriginalFilename), m_version->field(platform::vifFileVersion)));
 }
 
 void TfSplashScreen::Timer1Timer()

@@ -5,12 +5,12 @@
 #include "settings/FormState.h"
 #include "settings/uQuivvoDM.h"
 #include "themes/ThemeManager.h"
+#include "ui_uQuivvoSettings.h"
 #include "uQuivvoRules.h"
 #include "widgets/FitCaption.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/NumberBox.h"
 #include "widgets/ToggleSwitch.h"
-#include "ui_uQuivvoSettings.h"
 
 #include <algorithm>
 #include <QCollator>

@@ -6,8 +6,8 @@
 #include <optional>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QLocale>
 #include <QList>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -72,7 +72,8 @@ QString sizeText(qint64 bytes)
 
 QString tooLargeMessage(qint64 maxBodyBytes)
 {
-    return shown(QT_TRANSLATE_NOOP("UpdateFetcher", "The update document is larger than %1")).arg(sizeText(maxBodyBytes));
+    return shown(QT_TRANSLATE_NOOP("UpdateFetcher", "The update document is larger than %1"))
+        .arg(sizeText(maxBodyBytes));
 }
 
 QString transferFailureMessage(const QNetworkReply& reply, const QList<QSslError>& sslErrors)
@@ -92,7 +93,8 @@ QString transferFailureMessage(const QNetworkReply& reply, const QList<QSslError
                                                         "certificate or TLS handshake was not accepted (%2)"))
             .arg(reply.url().host(), details.join(QStringLiteral("; ")));
     }
-    return shown(QT_TRANSLATE_NOOP("UpdateFetcher", "Could not fetch the update document from %1: %2")).arg(reply.url().host(), qtText);
+    return shown(QT_TRANSLATE_NOOP("UpdateFetcher", "Could not fetch the update document from %1: %2"))
+        .arg(reply.url().host(), qtText);
 }
 
 /**
@@ -174,7 +176,8 @@ Hop getOnce(QNetworkAccessManager& manager, const QUrl& url, const FetchLimits& 
         }
     };
     QObject::connect(&idle, &QTimer::timeout, &loop, [&] {
-        fail(shown(QT_TRANSLATE_NOOP("UpdateFetcher", "The update server did not answer within %1: the request timed out"))
+        fail(shown(QT_TRANSLATE_NOOP("UpdateFetcher",
+                                     "The update server did not answer within %1: the request timed out"))
                  .arg(timeoutText(limits.timeout)));
     });
     QObject::connect(reply.get(), &QNetworkReply::socketStartedConnecting, &loop, progress);
@@ -268,7 +271,8 @@ UpdateResponse fetchUpdateDocument(const QUrl& url, const FetchLimits& limits)
 {
     if (!url.isValid() || !isWebScheme(url)) {
         throw QuivvoError(
-            shown(QT_TRANSLATE_NOOP("UpdateFetcher", "The update address \"%1\" is not an http or https address")).arg(url.toDisplayString()));
+            shown(QT_TRANSLATE_NOOP("UpdateFetcher", "The update address \"%1\" is not an http or https address"))
+                .arg(url.toDisplayString()));
     }
     // Lives for this fetch only: no connection, cookie or cached answer outlasts it.
     QNetworkAccessManager manager;
@@ -283,21 +287,24 @@ UpdateResponse fetchUpdateDocument(const QUrl& url, const FetchLimits& limits)
             return response;
         }
         if (redirections == limits.maxRedirections) {
-            throw QuivvoError(shown(QT_TRANSLATE_NOOP("UpdateFetcher",
-                                                    "Too many redirections (more than %1) while fetching the update document"))
-                                  .arg(number(limits.maxRedirections)));
+            throw QuivvoError(
+                shown(QT_TRANSLATE_NOOP("UpdateFetcher",
+                                        "Too many redirections (more than %1) while fetching the update document"))
+                    .arg(number(limits.maxRedirections)));
         }
         const QUrl next = current.resolved(*hop.location);
         if (!hop.location->isValid() || !next.isValid() || !isWebScheme(next)) {
-            throw QuivvoError(shown(QT_TRANSLATE_NOOP("UpdateFetcher", "The update server redirected to \"%1\", which is not "
-                                                                     "an http or https address"))
-                                  .arg(hop.location->toDisplayString()));
+            throw QuivvoError(
+                shown(QT_TRANSLATE_NOOP("UpdateFetcher", "The update server redirected to \"%1\", which is not "
+                                                         "an http or https address"))
+                    .arg(hop.location->toDisplayString()));
         }
         if (current.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https")) {
-            throw QuivvoError(shown(QT_TRANSLATE_NOOP("UpdateFetcher",
-                                                    "The update server redirected from a secure address to the insecure "
-                                                    "\"%1\"; the update document would not be authenticated there"))
-                                  .arg(next.toDisplayString()));
+            throw QuivvoError(
+                shown(QT_TRANSLATE_NOOP("UpdateFetcher",
+                                        "The update server redirected from a secure address to the insecure "
+                                        "\"%1\"; the update document would not be authenticated there"))
+                    .arg(next.toDisplayString()));
         }
         current = next;
     }
@@ -313,8 +320,9 @@ QString decodeUpdateBody(const QByteArray& body, const QByteArray& contentType)
                                  ? QStringDecoder(QStringConverter::Utf8, flags)
                                  : QStringDecoder(charset.constData(), flags);
     if (!decoder.isValid()) {
-        throw QuivvoError(shown(QT_TRANSLATE_NOOP("UpdateFetcher", "Unknown character set \"%1\" in the update server's answer"))
-                              .arg(QString::fromLatin1(charset)));
+        throw QuivvoError(
+            shown(QT_TRANSLATE_NOOP("UpdateFetcher", "Unknown character set \"%1\" in the update server's answer"))
+                .arg(QString::fromLatin1(charset)));
     }
     // Invalid bytes become replacement characters: the document reader judges what is left.
     return decoder.decode(body);

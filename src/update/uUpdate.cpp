@@ -1,15 +1,15 @@
 #include "uUpdate.h"
 
-#include "widgets/ActivityIndicator.h"
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
-#include "widgets/LinkLabel.h"
 #include "common/PumpDelay.h"
 #include "common/QuivvoError.h"
 #include "common/VersionFields.h"
 #include "platform/MonotonicTicks.h"
-#include "widgets/StatusBar.h"
 #include "ui_uUpdate.h"
+#include "widgets/ActivityIndicator.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/StatusBar.h"
 
 #include <algorithm>
 #include <QCloseEvent>

@@ -48,24 +48,26 @@ void TestTranslations::followsTheUserLanguages_data()
 
     // As QLocale::uiLanguages() gives them for LANG=de_DE.UTF-8 and so on.
     QTest::newRow("German") << QStringList{"de-DE", "de-Latn-DE", "de"} << "de" << QString::fromUtf8("Design:");
-    QTest::newRow("Austrian German takes German") << QStringList{"de-AT", "de-Latn-AT", "de"} << "de"
-                                                  << QString::fromUtf8("Design:");
-    QTest::newRow("Brazilian Portuguese") << QStringList{"pt-BR", "pt-Latn-BR", "pt"} << "pt_BR"
-                                          << QString::fromUtf8("Tema:");
+    QTest::newRow("Austrian German takes German")
+        << QStringList{"de-AT", "de-Latn-AT", "de"} << "de" << QString::fromUtf8("Design:");
+    QTest::newRow("Brazilian Portuguese")
+        << QStringList{"pt-BR", "pt-Latn-BR", "pt"} << "pt_BR" << QString::fromUtf8("Tema:");
     QTest::newRow("Simplified Chinese") << QStringList{"zh-CN", "zh-Hans-CN", "zh"} << "zh_CN"
                                         << QString::fromUtf8("主题：");
-    QTest::newRow("Chinese script first") << QStringList{"zh-Hans-CN", "zh-CN", "zh"} << "zh_CN"
-                                          << QString::fromUtf8("主题：");
+    QTest::newRow("Chinese script first")
+        << QStringList{"zh-Hans-CN", "zh-CN", "zh"} << "zh_CN" << QString::fromUtf8("主题：");
     QTest::newRow("Arabic") << QStringList{"ar-EG", "ar-Arab-EG", "ar"} << "ar" << QString::fromUtf8("السمة:");
     QTest::newRow("Japanese from underscores") << QStringList{"ja_JP"} << "ja" << QString::fromUtf8("テーマ:");
     QTest::newRow("unknown language stays English") << QStringList{"sw-KE", "sw-Latn-KE", "sw"} << ""
                                                     << "Theme :";
-    QTest::newRow("an unknown one, then French") << QStringList{"sw-KE", "fr-CA", "fr"} << "fr"
-                                                 << QString::fromUtf8("Thème :");
-    QTest::newRow("English before German") << QStringList{"en-GB", "en", "de-DE", "de"} << "" << "Theme :";
+    QTest::newRow("an unknown one, then French")
+        << QStringList{"sw-KE", "fr-CA", "fr"} << "fr" << QString::fromUtf8("Thème :");
+    QTest::newRow("English before German") << QStringList{"en-GB", "en", "de-DE", "de"} << ""
+                                           << "Theme :";
     QTest::newRow("pseudo-language") << QStringList{"en-XA", "en-Latn-US", "en-US", "en"} << "en_XA"
                                      << QString::fromUtf8("[Ţĥéɱé : ~~]");
-    QTest::newRow("nothing asked") << QStringList{} << "" << "Theme :";
+    QTest::newRow("nothing asked") << QStringList{} << ""
+                                   << "Theme :";
 }
 
 void TestTranslations::followsTheUserLanguages()
