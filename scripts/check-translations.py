@@ -141,7 +141,8 @@ def main():
         for path in checked:
             problems += check_file(path, os.path.basename(path), {} if arguments.without_menus else MENUS)
     if problems:
-        print("\n".join(problems))
+        # In a fixed order: lupdate's order of new and vanished messages differs between Qt versions.
+        print("\n".join(sorted(problems)))
         print(f"check-translations: {len(problems)} problems in {len(ts_files)} translations; "
               "run scripts/update-translations.sh and finish the messages listed")
         return 1
