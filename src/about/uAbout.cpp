@@ -9,6 +9,7 @@
 #include "themes/ThemeManager.h"
 #include "themes/ThemePalette.h"
 #include "ui_uAbout.h"
+#include "widgets/FitCaption.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -127,6 +128,7 @@ TfAbout::TfAbout(QWidget* parent, std::unique_ptr<platform::VersionInfo> version
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(size());
+    fitButton(m_ui->cmdClose);
 
     // Only the text colour follows the theme; the paper stays white, the name and the button keep the desktop's look.
     setAutoFillBackground(true);
@@ -182,7 +184,7 @@ void TfAbout::FormCreate()
     append(ver.field(platform::vifCopyright));
     append(ver.field(platform::vifComments));
     append(QString());
-    append(QStringLiteral("Operation System"));
+    append(tr("Operation System"));
     append(QString::fromStdString(m_describeOperatingSystem()));
 }
 

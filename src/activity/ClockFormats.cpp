@@ -24,7 +24,9 @@ QString separatorIn(const QString& pattern, const QString& fieldLetters, const Q
             }
             seenField = true;
             separator.clear();
-        } else if (seenField && !c.isSpace()) {
+        } else if (seenField && !c.isSpace() && c.category() != QChar::Other_Format) {
+            // Not direction marks: Arabic's right-to-left mark beside "/" would turn the date round in a clock
+            // that reads left to right in every language.
             separator += c;
         }
     }

@@ -2,7 +2,20 @@
 
 #include "common/WallClock.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+
 namespace quivvo {
+
+namespace {
+
+// The tray says it in the user's language; the log and the status keep the English phrasing.
+QString shown(const char* text)
+{
+    return QCoreApplication::translate("NudgeRules", text);
+}
+
+} // namespace
 
 QString ruleName(HoldingRule rule)
 {
@@ -55,9 +68,12 @@ RuleVerdict NudgeRules::verdict(const Pause& pause, const QDateTime& now) const
     if (pause.holds(now)) {
         verdict.rule = HoldingRule::Pause;
         verdict.reason = QStringLiteral("paused until resumed");
+        verdict.shownReason = shown(QT_TRANSLATE_NOOP("NudgeRules", "paused until resumed"));
         if (const auto end = pause.end()) {
             verdict.until = *end;
-            verdict.reason = QStringLiteral("paused until ") + momentInWords(*end, now, m_zone);
+            const QString moment = momentInWords(*end, now, m_zone);
+            verdict.reason = QStringLiteral("paused until ") + moment;
+            verdict.shownReason = shown(QT_TRANSLATE_NOOP("NudgeRules", "paused until %1")).arg(moment);
         }
         return verdict;
     }
@@ -65,16 +81,22 @@ RuleVerdict NudgeRules::verdict(const Pause& pause, const QDateTime& now) const
         verdict.rule = HoldingRule::ScreenLocked;
         verdict.since = m_lockedSince;
         verdict.reason = QStringLiteral("paused: screen locked");
+        verdict.shownReason = shown(QT_TRANSLATE_NOOP("NudgeRules", "paused: screen locked"));
         if (m_lockedSince.isValid()) {
-            verdict.reason += QStringLiteral(" since ") + momentInWords(m_lockedSince, now, m_zone);
+            const QString moment = momentInWords(m_lockedSince, now, m_zone);
+            verdict.reason += QStringLiteral(" since ") + moment;
+            verdict.shownReason = shown(QT_TRANSLATE_NOOP("NudgeRules", "paused: screen locked since %1")).arg(moment);
         }
         return verdict;
     }
     if (batteryHolds()) {
         verdict.rule = HoldingRule::OnBattery;
         verdict.reason = QStringLiteral("paused: on battery");
+        verdict.shownReason = shown(QT_TRANSLATE_NOOP("NudgeRules", "paused: on battery"));
         if (m_settings.batteryBelowPercent > 0 && m_batteryPercent) {
             verdict.reason += QStringLiteral(" at %1 %").arg(*m_batteryPercent);
+            verdict.shownReason = shown(QT_TRANSLATE_NOOP("NudgeRules", "paused: on battery at %1 %"))
+                                      .arg(QLocale().toString(*m_batteryPercent));
         }
         return verdict;
     }
@@ -82,7 +104,10 @@ RuleVerdict NudgeRules::verdict(const Pause& pause, const QDateTime& now) const
     if (m_settings.workingHours && !insideWorkingHours(*m_settings.workingHours, now, &boundary)) {
         verdict.rule = HoldingRule::OutsideWorkingHours;
         verdict.until = boundary;
-        verdict.reason = QStringLiteral("paused: outside working hours until ") + momentInWords(boundary, now, m_zone);
+        const QString moment = momentInWords(boundary, now, m_zone);
+        verdict.reason = QStringLiteral("paused: outside working hours until ") + moment;
+        verdict.shownReason =
+            shown(QT_TRANSLATE_NOOP("NudgeRules", "paused: outside working hours until %1")).arg(moment);
     }
     return verdict;
 }

@@ -45,6 +45,8 @@ struct RuleVerdict {
      * "paused: screen locked since 12:04"; empty while nothing holds.
      */
     QString reason;
+    /** The same in the user's language, for the tray. */
+    QString shownReason;
 
     bool holds() const { return rule != HoldingRule::None; }
 };

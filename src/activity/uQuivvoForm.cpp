@@ -21,6 +21,7 @@
 #include "ui_uQuivvoForm.h"
 #include "update/uUpdate.h"
 #include "widgets/Accessibility.h"
+#include "widgets/FitCaption.h"
 
 #include <algorithm>
 #include <limits>
@@ -74,11 +75,18 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     m_ui->setupUi(this);
     // Character heights in pixels, as the layout was drawn at 96 dpi.
     setPixelFont(this, 12);
+    // Times and dates read left to right in every language, an Arabic desktop's included: "08:00", never "00:08".
+    for (QWidget* figures : {static_cast<QWidget*>(m_ui->lblTime), static_cast<QWidget*>(m_ui->lblDate),
+                             static_cast<QWidget*>(m_ui->lblIdleTime)}) {
+        figures->setLayoutDirection(Qt::LeftToRight);
+    }
     setPixelFont(m_ui->lblTime, 33);
     setPixelFont(m_ui->lblDate, 17);
     setPixelFont(m_ui->lblIdleTime, 12);
     showPicture(m_ui->Image1, QStringLiteral(":/images/mouse-waves.png"));
     showPicture(m_ui->Image2, QStringLiteral(":/images/two-squares.png"));
+    // A longer caption in another language grows to the left, towards the free space, and still ends at the time.
+    fitCaption(m_ui->LIdleTime, Qt::RightEdge);
     // A single fixed border: system menu, minimize and close, no maximize.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -127,19 +135,19 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     connectHandler(m_ui->mQuit, &QAction::triggered, this, &TquivvoForm::mQuitClick);
     // Pausing comes after every other item, so that theirs keep their places.
     m_popupMenu->addSeparator()->setObjectName(QStringLiteral("mSepPause"));
-    m_pauseMenu = m_popupMenu->addMenu(QStringLiteral("Pause"));
+    m_pauseMenu = m_popupMenu->addMenu(tr("Pause"));
     m_pauseMenu->setObjectName(QStringLiteral("mPause"));
     const struct {
         const char* name;
         const char* caption;
         qint64 minutes;
-    } pauses[] = {{"mPause15", "15 minutes", 15},
-                  {"mPause30", "30 minutes", 30},
-                  {"mPause60", "1 hour", 60},
-                  {"mPause120", "2 hours", 120},
-                  {"mPauseUntilResumed", "Until resumed", 0}};
+    } pauses[] = {{"mPause15", QT_TR_NOOP("15 minutes"), 15},
+                  {"mPause30", QT_TR_NOOP("30 minutes"), 30},
+                  {"mPause60", QT_TR_NOOP("1 hour"), 60},
+                  {"mPause120", QT_TR_NOOP("2 hours"), 120},
+                  {"mPauseUntilResumed", QT_TR_NOOP("Until resumed"), 0}};
     for (const auto& pause : pauses) {
-        QAction* action = m_pauseMenu->addAction(QString::fromLatin1(pause.caption));
+        QAction* action = m_pauseMenu->addAction(tr(pause.caption));
         action->setObjectName(QString::fromLatin1(pause.name));
         const qint64 minutes = pause.minutes;
         connect(action, &QAction::triggered, this, [this, minutes] {
@@ -152,7 +160,7 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
             });
         });
     }
-    m_resumeAction = m_popupMenu->addAction(QStringLiteral("Resume"));
+    m_resumeAction = m_popupMenu->addAction(tr("Resume"));
     m_resumeAction->setObjectName(QStringLiteral("mResume"));
     m_resumeAction->setVisible(false);
     connectHandler(m_resumeAction, &QAction::triggered, this, &TquivvoForm::resumeNudging);
@@ -301,7 +309,7 @@ void TquivvoForm::holdChanged()
         m_tmrNextChange->stop();
     }
     m_resumeAction->setVisible(m_pause.holds(now));
-    m_trayIcon->showPaused(verdict.reason);
+    m_trayIcon->showPaused(verdict.shownReason);
     if (verdict.rule != m_heldBy || verdict.reason != m_heldReason) {
         if (held) {
             qCInfo(lcActivity).noquote() << "movements held back:" << verdict.reason;

@@ -11,6 +11,7 @@
 #include "settings/uQuivvoDM.h"
 #include "SingleInstance.h"
 #include "themes/ThemeManager.h"
+#include "Translations.h"
 #include "uSplashScreen.h"
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QIcon>
+#include <QLocale>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSocketNotifier>
@@ -363,6 +365,9 @@ int runQuivvoPad(int argc, char** argv, const StartupOptions& options)
     });
 
     QuivvoApplication app(argc, argv);
+    // Before any window or menu exists: each takes its texts once, when it is made.
+    installTranslations(app, chooseLanguage(QLocale::system().uiLanguages(), shippedLanguages()));
+    reportCutOffCaptions(app);
     std::unique_ptr<QSocketNotifier> terminationNotifier;
     if (termination) {
         terminationNotifier = std::make_unique<QSocketNotifier>(termination->descriptor(), QSocketNotifier::Read);

@@ -1,12 +1,12 @@
 #include "uSplashScreen.h"
 
-#include "widgets/ActivityIndicator.h"
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
 #include "common/Pictures.h"
 #include "common/VersionFields.h"
 #include "themes/ThemeManager.h"
 #include "ui_uSplashScreen.h"
+#include "widgets/ActivityIndicator.h"
 
 #include <chrono>
 #include <limits>
@@ -97,8 +97,10 @@ TfSplashScreen::~TfSplashScreen() = default;
 
 void TfSplashScreen::FormCreate()
 {
-    m_ui->lblAppName->setText(m_version->field(platform::vifOriginalFilename) + QStringLiteral("  ver : ") +
-                              m_version->field(platform::vifFileVersion));
+    //: The program's name, then its version number.
+    m_ui->lblAppName->setText(
+        tr("%1  ver : %2")
+            .arg(m_version->field(platform::vifOriginalFilename), m_version->field(platform::vifFileVersion)));
 }
 
 void TfSplashScreen::Timer1Timer()

@@ -188,8 +188,8 @@ void Tdm::UpdateAutoStartEntry(bool value)
     try {
         m_autostart.write(autoStartEntryName, executable.toStdString());
     } catch (const platform::AutostartError& error) {
-        throw autostartFailure(
-            error, QStringLiteral("Failed to set data for '%1'").arg(QString::fromStdString(autoStartEntryName)));
+        throw autostartFailure(error,
+                               tr("Failed to set data for '%1'").arg(QString::fromStdString(autoStartEntryName)));
     }
 }
 

@@ -3,7 +3,6 @@
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
 #include "common/FocusFrame.h"
-#include "FitCaption.h"
 #include "settings/FormState.h"
 #include "settings/SettingsTable.h"
 #include "settings/uQuivvoDM.h"
@@ -11,6 +10,7 @@
 #include "themes/ThemePalette.h"
 #include "ui_uQuivvoRules.h"
 #include "widgets/Accessibility.h"
+#include "widgets/FitCaption.h"
 #include "widgets/NumberBox.h"
 #include "widgets/ToggleSwitch.h"
 
@@ -108,12 +108,18 @@ TfRules::TfRules(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(size());
+    const QRect designed = childrenBounds(this);
     for (QLabel* leading : {m_ui->lblPauseWhenLocked, m_ui->lblPauseOnBattery, m_ui->lblOnlyBelow,
                             m_ui->lblWorkingHoursOnly, m_ui->lblFrom, m_ui->lblTo}) {
         fitCaption(leading, Qt::RightEdge);
     }
     fitCaption(m_ui->lblCharge, Qt::LeftEdge);
     fitCaption(m_ui->lblAnyCharge, Qt::LeftEdge);
+    for (ToggleSwitch* toggle : {m_ui->tsPauseWhenLocked, m_ui->tsPauseOnBattery, m_ui->tsWorkingHoursOnly}) {
+        fitSwitch(toggle);
+    }
+    fitButton(m_ui->bClose);
+    widenToFit(this, designed);
     m_dayBoxes = {m_ui->cbMon, m_ui->cbTue, m_ui->cbWed, m_ui->cbThu, m_ui->cbFri, m_ui->cbSat, m_ui->cbSun};
     PlaceDayBoxes();
     ColourErrorLabel();
@@ -302,12 +308,12 @@ void TfRules::ShowHoursProblem()
     QString problem;
     QString why;
     if (m_ui->teWorkingFrom->time() == m_ui->teWorkingTo->time()) {
-        problem = QStringLiteral("The working hours cannot begin and end at the same time; this change is not stored.");
+        problem = tr("The working hours cannot begin and end at the same time; this change is not stored.");
     } else if (m_lastDayKept) {
-        problem = QStringLiteral("At least one working day must stay chosen.");
+        problem = tr("At least one working day must stay chosen.");
     } else if (!WorkingHours::parse(m_dm.WorkingDays(), m_dm.WorkingFrom(), m_dm.WorkingTo(), &why)) {
-        problem = QStringLiteral("The working hours in the settings file cannot be read: %1. The defaults are shown, "
-                                 "and are stored once you change the hours.")
+        problem = tr("The working hours in the settings file cannot be read: %1. The defaults are shown, "
+                     "and are stored once you change the hours.")
                       .arg(why);
     }
     showFitted(m_ui->lblError, problem);

@@ -3,16 +3,16 @@
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
 #include "common/FocusFrame.h"
-#include "FitCaption.h"
 #include "settings/FormState.h"
 #include "settings/uQuivvoDM.h"
 #include "themes/ThemeManager.h"
+#include "ui_uQuivvoSettings.h"
 #include "uQuivvoRules.h"
 #include "widgets/Accessibility.h"
+#include "widgets/FitCaption.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/NumberBox.h"
 #include "widgets/ToggleSwitch.h"
-#include "ui_uQuivvoSettings.h"
 
 #include <algorithm>
 #include <QCollator>
@@ -43,13 +43,19 @@ TfSettings::TfSettings(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(size());
+    const QRect designed = childrenBounds(this);
     for (QLabel* leading : {m_ui->lblRunAtStartUp, m_ui->lblMinAtStartUp, m_ui->lblStealthMode, m_ui->lblRunEvery,
                             m_ui->lblMouseMove, m_ui->lblTheme}) {
         fitCaption(leading, Qt::RightEdge);
     }
     fitCaption(m_ui->lblMinutes, Qt::LeftEdge);
     fitCaption(m_ui->lblPixels, Qt::LeftEdge);
+    for (ToggleSwitch* toggle : {m_ui->tsAutoStart, m_ui->tsMinimizeOnStartUp, m_ui->tsStealthMode}) {
+        fitSwitch(toggle);
+    }
+    fitButton(m_ui->bClose);
     FitRulesLink();
+    widenToFit(this, designed);
 
     // Created before FormCreate: a saved placement must stop the centring before anything else happens.
     m_formState = new FormState(this, m_dm.ini(), QStringLiteral("SettingsForm"), positionsAreOurs);
@@ -177,6 +183,8 @@ void TfSettings::FitRulesLink()
     QRect geometry = link->geometry();
     const int leftmost = m_ui->bClose->geometry().right() + 1 + linkGap;
     geometry.setLeft(std::max(leftmost, geometry.right() + 1 - link->sizeHint().width()));
+    // A longer translation than that takes the room it needs to the right; the dialog then grows by as much.
+    geometry.setWidth(std::max(geometry.width(), link->sizeHint().width()));
     link->setGeometry(geometry);
 }
 

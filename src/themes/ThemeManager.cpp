@@ -40,9 +40,11 @@ QString notFoundMessage(const QString& name)
 void showNotFoundBox(const QString& name)
 {
     requireApplication();
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), notFoundMessage(name), QMessageBox::NoButton);
+    QMessageBox box(QMessageBox::Critical, applicationTitle(),
+                    QCoreApplication::translate("ThemeManager", "Style '%1' not found").arg(name),
+                    QMessageBox::NoButton);
     // A button of our own rather than QMessageBox::Close, whose caption the desktop's theme may reword.
-    QPushButton* close = box.addButton(QStringLiteral("Close"), QMessageBox::RejectRole);
+    QPushButton* close = box.addButton(QCoreApplication::translate("ThemeManager", "Close"), QMessageBox::RejectRole);
     box.setDefaultButton(close);
     box.setEscapeButton(close);
     KeyboardFocusFrame::addToButtonsOf(&box);

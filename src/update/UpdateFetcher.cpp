@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <optional>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QList>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -37,24 +39,41 @@ bool isWebScheme(const QUrl& url)
     return url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
 }
 
+// The fetcher's failures end up in the update dialog, so they are worded in the user's language.
+QString shown(const char* text)
+{
+    return QCoreApplication::translate("UpdateFetcher", text);
+}
+
+// In the user's digits, but whole: "1500 ms" as before, not "1,500 ms".
+QString number(qint64 value)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value);
+}
+
 QString timeoutText(std::chrono::milliseconds timeout)
 {
     const qint64 ms = timeout.count();
     if (ms >= 1000 && ms % 1000 == 0) {
         const qint64 seconds = ms / 1000;
-        return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+        return seconds == 1 ? shown(QT_TRANSLATE_NOOP("UpdateFetcher", "1 second"))
+                            : shown(QT_TRANSLATE_NOOP("UpdateFetcher", "%1 seconds")).arg(number(seconds));
     }
-    return QStringLiteral("%1 ms").arg(ms);
+    return shown(QT_TRANSLATE_NOOP("UpdateFetcher", "%1 ms")).arg(number(ms));
 }
 
 QString sizeText(qint64 bytes)
 {
-    return bytes % 1024 == 0 ? QStringLiteral("%1 KiB").arg(bytes / 1024) : QStringLiteral("%1 bytes").arg(bytes);
+    return bytes % 1024 == 0 ? shown(QT_TRANSLATE_NOOP("UpdateFetcher", "%1 KiB")).arg(number(bytes / 1024))
+                             : shown(QT_TRANSLATE_NOOP("UpdateFetcher", "%1 bytes")).arg(number(bytes));
 }
 
 QString tooLargeMessage(qint64 maxBodyBytes)
 {
-    return QStringLiteral("The update document is larger than %1").arg(sizeText(maxBodyBytes));
+    return shown(QT_TRANSLATE_NOOP("UpdateFetcher", "The update document is larger than %1"))
+        .arg(sizeText(maxBodyBytes));
 }
 
 QString transferFailureMessage(const QNetworkReply& reply, const QList<QSslError>& sslErrors)
@@ -70,11 +89,12 @@ QString transferFailureMessage(const QNetworkReply& reply, const QList<QSslError
                 details.append(detail);
             }
         }
-        return QStringLiteral("The secure connection to the update server %1 failed: its certificate or TLS "
-                              "handshake was not accepted (%2)")
+        return shown(QT_TRANSLATE_NOOP("UpdateFetcher", "The secure connection to the update server %1 failed: its "
+                                                        "certificate or TLS handshake was not accepted (%2)"))
             .arg(reply.url().host(), details.join(QStringLiteral("; ")));
     }
-    return QStringLiteral("Could not fetch the update document from %1: %2").arg(reply.url().host(), qtText);
+    return shown(QT_TRANSLATE_NOOP("UpdateFetcher", "Could not fetch the update document from %1: %2"))
+        .arg(reply.url().host(), qtText);
 }
 
 /**
@@ -156,7 +176,8 @@ Hop getOnce(QNetworkAccessManager& manager, const QUrl& url, const FetchLimits& 
         }
     };
     QObject::connect(&idle, &QTimer::timeout, &loop, [&] {
-        fail(QStringLiteral("The update server did not answer within %1: the request timed out")
+        fail(shown(QT_TRANSLATE_NOOP("UpdateFetcher",
+                                     "The update server did not answer within %1: the request timed out"))
                  .arg(timeoutText(limits.timeout)));
     });
     QObject::connect(reply.get(), &QNetworkReply::socketStartedConnecting, &loop, progress);
@@ -203,7 +224,7 @@ Hop getOnce(QNetworkAccessManager& manager, const QUrl& url, const FetchLimits& 
     }
     if (!finished) {
         // Something asked every event loop to end (the program is quitting); the fetch cannot go on without one.
-        fail(QStringLiteral("The update check was interrupted before the server answered"));
+        fail(shown(QT_TRANSLATE_NOOP("UpdateFetcher", "The update check was interrupted before the server answered")));
     }
     if (failure) {
         throw *failure;
@@ -250,7 +271,8 @@ UpdateResponse fetchUpdateDocument(const QUrl& url, const FetchLimits& limits)
 {
     if (!url.isValid() || !isWebScheme(url)) {
         throw QuivvoError(
-            QStringLiteral("The update address \"%1\" is not an http or https address").arg(url.toDisplayString()));
+            shown(QT_TRANSLATE_NOOP("UpdateFetcher", "The update address \"%1\" is not an http or https address"))
+                .arg(url.toDisplayString()));
     }
     // Lives for this fetch only: no connection, cookie or cached answer outlasts it.
     QNetworkAccessManager manager;
@@ -265,19 +287,24 @@ UpdateResponse fetchUpdateDocument(const QUrl& url, const FetchLimits& limits)
             return response;
         }
         if (redirections == limits.maxRedirections) {
-            throw QuivvoError(QStringLiteral("Too many redirections (more than %1) while fetching the update document")
-                                  .arg(limits.maxRedirections));
+            throw QuivvoError(
+                shown(QT_TRANSLATE_NOOP("UpdateFetcher",
+                                        "Too many redirections (more than %1) while fetching the update document"))
+                    .arg(number(limits.maxRedirections)));
         }
         const QUrl next = current.resolved(*hop.location);
         if (!hop.location->isValid() || !next.isValid() || !isWebScheme(next)) {
-            throw QuivvoError(QStringLiteral("The update server redirected to \"%1\", which is not an http or https "
-                                             "address")
-                                  .arg(hop.location->toDisplayString()));
+            throw QuivvoError(
+                shown(QT_TRANSLATE_NOOP("UpdateFetcher", "The update server redirected to \"%1\", which is not "
+                                                         "an http or https address"))
+                    .arg(hop.location->toDisplayString()));
         }
         if (current.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https")) {
-            throw QuivvoError(QStringLiteral("The update server redirected from a secure address to the insecure "
-                                             "\"%1\"; the update document would not be authenticated there")
-                                  .arg(next.toDisplayString()));
+            throw QuivvoError(
+                shown(QT_TRANSLATE_NOOP("UpdateFetcher",
+                                        "The update server redirected from a secure address to the insecure "
+                                        "\"%1\"; the update document would not be authenticated there"))
+                    .arg(next.toDisplayString()));
         }
         current = next;
     }
@@ -293,8 +320,9 @@ QString decodeUpdateBody(const QByteArray& body, const QByteArray& contentType)
                                  ? QStringDecoder(QStringConverter::Utf8, flags)
                                  : QStringDecoder(charset.constData(), flags);
     if (!decoder.isValid()) {
-        throw QuivvoError(QStringLiteral("Unknown character set \"%1\" in the update server's answer")
-                              .arg(QString::fromLatin1(charset)));
+        throw QuivvoError(
+            shown(QT_TRANSLATE_NOOP("UpdateFetcher", "Unknown character set \"%1\" in the update server's answer"))
+                .arg(QString::fromLatin1(charset)));
     }
     // Invalid bytes become replacement characters: the document reader judges what is left.
     return decoder.decode(body);

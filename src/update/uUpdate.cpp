@@ -1,6 +1,5 @@
 #include "uUpdate.h"
 
-#include "widgets/ActivityIndicator.h"
 #include "common/DefaultErrorHandler.h"
 #include "common/DesignFont.h"
 #include "common/FocusFrame.h"
@@ -10,8 +9,10 @@
 #include "common/QuivvoError.h"
 #include "common/VersionFields.h"
 #include "platform/MonotonicTicks.h"
-#include "widgets/StatusBar.h"
 #include "ui_uUpdate.h"
+#include "widgets/ActivityIndicator.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/StatusBar.h"
 
 #include <algorithm>
 #include <QCloseEvent>
@@ -33,7 +34,7 @@ constexpr int installSteps = 100;
 
 QString listIndexError(int index)
 {
-    return QStringLiteral("List index out of bounds (%1)").arg(index);
+    return QCoreApplication::translate("quivvo::TfUpdate", "List index out of bounds (%1)").arg(index);
 }
 
 /**
@@ -267,6 +268,9 @@ void TfUpdate::FormCreate()
 {
     changes = QStringList();
     appVer = m_options.appVersion.isEmpty() ? VersionFields().field(platform::vifFileVersion) : m_options.appVersion;
+    // Version numbers read left to right in a right-to-left language too.
+    m_ui->AppVersion->setLayoutDirection(Qt::LeftToRight);
+    m_ui->CurrentVersion->setLayoutDirection(Qt::LeftToRight);
     m_ui->AppVersion->setText(appVer);
 }
 
@@ -333,17 +337,17 @@ void TfUpdate::CheckClick()
             lines.append(entry.endsWith(QLatin1Char('\r')) ? entry.chopped(1) : entry);
         }
         m_ui->Memo1->setPlainText(lines.join(QLatin1Char('\n')));
-        SetStatus(QStringLiteral("There is a new version available : ") + curVer);
+        SetStatus(tr("There is a new version available : %1").arg(curVer));
     } else {
         m_ui->imgOk->show();
         m_ui->imgOk->repaint();
-        SetStatus(QStringLiteral("You have the most current version : ") + appVer);
+        SetStatus(tr("You have the most current version : %1").arg(appVer));
     }
 }
 
 bool TfUpdate::FetchUpdateInfo()
 {
-    SetStatus(QStringLiteral("Checking for update..."));
+    SetStatus(tr("Checking for update..."));
     const UpdateResponse response = fetchUpdateDocument(m_options.documentUrl, m_options.limits);
     if (response.statusCode == 200) {
         ParseUpdateInfo(response.body);
@@ -380,8 +384,7 @@ void TfUpdate::bInstallClick()
     m_ui->progress->setPartsComplete(0);
 
     QMessageBox box(QMessageBox::NoIcon, applicationTitle(),
-                    QStringLiteral("Feature not yet complete, please visit ") + WebSiteURL +
-                        QStringLiteral(" to download the latest version"),
+                    tr("Feature not yet complete, please visit %1 to download the latest version").arg(WebSiteURL),
                     QMessageBox::Ok, this);
     KeyboardFocusFrame::addToButtonsOf(&box);
     box.exec();

@@ -3,7 +3,10 @@
 #include "Accessibility.h"
 #include "common/AccentColour.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,6 +55,15 @@ QSize ToggleSwitch::sizeHint() const
 QSize ToggleSwitch::minimumSizeHint() const
 {
     return sizeHint();
+}
+
+int ToggleSwitch::fittingWidth() const
+{
+    const qreal scale = height() / layoutHeight;
+    const QFontMetrics metrics(font());
+    const int caption = std::max(metrics.horizontalAdvance(tr("On")), metrics.horizontalAdvance(tr("Off")));
+    // The focus frame stands two pixels beyond the caption.
+    return static_cast<int>(std::ceil((trackWidth + captionGap) * scale)) + caption + 2;
 }
 
 void ToggleSwitch::toggle()

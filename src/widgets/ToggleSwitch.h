@@ -24,6 +24,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    /** The width that, at the present height, shows the longer of the two captions whole (in any language). */
+    int fittingWidth() const;
 
 Q_SIGNALS:
     /** The state changed, by the user or by code. */

@@ -61,6 +61,8 @@ void TestClockFormats::date_data()
     QTest::newRow("month first with dots too") << "de_DE" << QDate(2026, 12, 15) << "12.15.2026";
     QTest::newRow("early year padded") << "en_US" << QDate(987, 1, 2) << "01/02/0987";
     QTest::newRow("British locale still month first") << "en_GB" << QDate(2024, 11, 30) << "11/30/2024";
+    // Arabic's separator comes with a right-to-left mark, which would show the date back to front.
+    QTest::newRow("Arabic without direction marks") << "ar_EG" << QDate(2027, 1, 3) << "01/03/2027";
 }
 
 void TestClockFormats::date()
