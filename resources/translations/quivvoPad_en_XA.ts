@@ -140,6 +140,10 @@
             <source>When to pause…</source>
             <translation>[Ŵĥéñ ţö þåûšé… ~~~~]</translation>
         </message>
+        <message>
+            <source>Theme</source>
+            <translation>[Ţĥéɱé ~~]</translation>
+        </message>
     </context>
     <context>
         <name>TfSplashScreen</name>
@@ -281,6 +285,13 @@
         </message>
     </context>
     <context>
+        <name>quivvo::ActivityIndicator</name>
+        <message>
+            <source>Busy</source>
+            <translation>[Ɓûšý ~~]</translation>
+        </message>
+    </context>
+    <context>
         <name>quivvo::NumberBox</name>
         <message>
             <source>Increase</source>
@@ -289,6 +300,24 @@
         <message>
             <source>Decrease</source>
             <translation>[Đéçŕéåšé ~~]</translation>
+        </message>
+    </context>
+    <context>
+        <name>quivvo::ProgressStatus</name>
+        <message>
+            <source>Progress</source>
+            <translation>[Þŕöĝŕéšš ~~]</translation>
+        </message>
+        <message>
+            <source>%1%</source>
+            <translation>[%1% ~~]</translation>
+        </message>
+    </context>
+    <context>
+        <name>quivvo::StatusLight</name>
+        <message>
+            <source>Status</source>
+            <translation>[Šţåţûš ~~]</translation>
         </message>
     </context>
     <context>
@@ -391,6 +420,18 @@
         <message>
             <source>Resume</source>
             <translation>[Ŕéšûɱé ~~]</translation>
+        </message>
+        <message>
+            <source>active</source>
+            <translation>[åçţîṽé ~~]</translation>
+        </message>
+        <message>
+            <source>idle</source>
+            <translation>[îđľé ~~]</translation>
+        </message>
+        <message>
+            <source>%1, %2</source>
+            <translation>[%1, %2 ~~]</translation>
         </message>
     </context>
 </TS>

@@ -140,6 +140,10 @@
         <source>When to pause…</source>
         <translation>一時停止の条件…</translation>
     </message>
+    <message>
+        <source>Theme</source>
+        <translation>テーマ</translation>
+    </message>
 </context>
 <context>
     <name>TfSplashScreen</name>
@@ -281,6 +285,13 @@
     </message>
 </context>
 <context>
+    <name>quivvo::ActivityIndicator</name>
+    <message>
+        <source>Busy</source>
+        <translation>処理中</translation>
+    </message>
+</context>
+<context>
     <name>quivvo::NumberBox</name>
     <message>
         <source>Increase</source>
@@ -289,6 +300,24 @@
     <message>
         <source>Decrease</source>
         <translation>減らす</translation>
+    </message>
+</context>
+<context>
+    <name>quivvo::ProgressStatus</name>
+    <message>
+        <source>Progress</source>
+        <translation>進行状況</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
+    </message>
+</context>
+<context>
+    <name>quivvo::StatusLight</name>
+    <message>
+        <source>Status</source>
+        <translation>状態</translation>
     </message>
 </context>
 <context>
@@ -391,6 +420,18 @@
     <message>
         <source>Resume</source>
         <translation>再開</translation>
+    </message>
+    <message>
+        <source>active</source>
+        <translation>アクティブ</translation>
+    </message>
+    <message>
+        <source>idle</source>
+        <translation>アイドル</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1、%2</translation>
     </message>
 </context>
 </TS>

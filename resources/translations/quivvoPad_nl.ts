@@ -140,6 +140,10 @@
         <source>When to pause…</source>
         <translation>Wanneer pauzeren…</translation>
     </message>
+    <message>
+        <source>Theme</source>
+        <translation>Thema</translation>
+    </message>
 </context>
 <context>
     <name>TfSplashScreen</name>
@@ -281,6 +285,13 @@
     </message>
 </context>
 <context>
+    <name>quivvo::ActivityIndicator</name>
+    <message>
+        <source>Busy</source>
+        <translation>Bezig</translation>
+    </message>
+</context>
+<context>
     <name>quivvo::NumberBox</name>
     <message>
         <source>Increase</source>
@@ -289,6 +300,24 @@
     <message>
         <source>Decrease</source>
         <translation>Verlagen</translation>
+    </message>
+</context>
+<context>
+    <name>quivvo::ProgressStatus</name>
+    <message>
+        <source>Progress</source>
+        <translation>Voortgang</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
+    </message>
+</context>
+<context>
+    <name>quivvo::StatusLight</name>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
     </message>
 </context>
 <context>
@@ -391,6 +420,18 @@
     <message>
         <source>Resume</source>
         <translation>Hervatten</translation>
+    </message>
+    <message>
+        <source>active</source>
+        <translation>actief</translation>
+    </message>
+    <message>
+        <source>idle</source>
+        <translation>inactief</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
     </message>
 </context>
 </TS>

@@ -140,6 +140,10 @@
         <source>When to pause…</source>
         <translation>Kiedy wstrzymać…</translation>
     </message>
+    <message>
+        <source>Theme</source>
+        <translation>Motyw</translation>
+    </message>
 </context>
 <context>
     <name>TfSplashScreen</name>
@@ -281,6 +285,13 @@
     </message>
 </context>
 <context>
+    <name>quivvo::ActivityIndicator</name>
+    <message>
+        <source>Busy</source>
+        <translation>Zajęty</translation>
+    </message>
+</context>
+<context>
     <name>quivvo::NumberBox</name>
     <message>
         <source>Increase</source>
@@ -289,6 +300,24 @@
     <message>
         <source>Decrease</source>
         <translation>Zmniejsz</translation>
+    </message>
+</context>
+<context>
+    <name>quivvo::ProgressStatus</name>
+    <message>
+        <source>Progress</source>
+        <translation>Postęp</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
+    </message>
+</context>
+<context>
+    <name>quivvo::StatusLight</name>
+    <message>
+        <source>Status</source>
+        <translation>Stan</translation>
     </message>
 </context>
 <context>
@@ -391,6 +420,18 @@
     <message>
         <source>Resume</source>
         <translation>Wznów</translation>
+    </message>
+    <message>
+        <source>active</source>
+        <translation>aktywny</translation>
+    </message>
+    <message>
+        <source>idle</source>
+        <translation>bezczynny</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
     </message>
 </context>
 </TS>
