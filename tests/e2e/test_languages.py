@@ -186,13 +186,29 @@ class Languages(unittest.TestCase):
             return None
         return wait_until(find, 15, interval=0.1, what=f"a {size[0]} x {size[1]} window")
 
+    def other_windows(self, app):
+        """The visible windows of the program other than its main window: an open menu or dialog."""
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(app.pid)],
+                             env=self.desktop.environment(), capture_output=True, text=True).stdout.split()
+        others = []
+        for window in out:
+            geometry = self.desktop.run("xdotool", "getwindowgeometry", "--shell", window, check=False)
+            fields = dict(line.split("=", 1) for line in geometry.splitlines() if "=" in line)
+            size = (int(fields.get("WIDTH", 0)), int(fields.get("HEIGHT", 0)))
+            if size != (335, 119) and size[0] > 64:
+                others.append(window)
+        return others
+
     def open_menu_item(self, app, place):
-        """Chooses the @p place-th item (1 is "Open") of the menu that the main window's picture opens."""
+        """Chooses the @p place-th item (1 is "Open") of the menu that the main window's picture opens, once the
+        dialogs before it have gone and the menu is there: keys typed before would go elsewhere on a busy machine."""
         window = self.x_window(app, (335, 119))
+        wait_until(lambda: not self.other_windows(app), 15, interval=0.1, what="the dialogs closed")
         self.desktop.run("xdotool", "mousemove", "--window", window, str(IMAGE2[0] + 16), str(IMAGE2[1] + 16))
         time.sleep(0.2)
         self.desktop.run("xdotool", "click", "1")
-        time.sleep(0.5)
+        wait_until(lambda: self.other_windows(app), 15, interval=0.1, what="the menu")
+        time.sleep(0.2)
         # Nothing is highlighted when the menu opens: the first Down reaches "Open".
         self.desktop.run("xdotool", "key", *(["Down"] * place), "Return")
 
