@@ -131,8 +131,10 @@ void TestClockFormats::redrawIntervalOfTheLocale_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<int>("interval");
-    // The C locale's short format shows seconds; that is what a session without a language set gets.
-    QTest::newRow("C") << QLocale::c() << 1000;
+    // The C locale is what a session without a language set gets. Its short format shows seconds up to Qt 6.8;
+    // Qt 6.11's shows none.
+    const bool cShowsSeconds = QLocale::c().timeFormat(QLocale::ShortFormat).contains(u's');
+    QTest::newRow("C") << QLocale::c() << (cShowsSeconds ? 1000 : 60'000);
     QTest::newRow("en_US") << QLocale(QStringLiteral("en_US")) << 60'000;
     QTest::newRow("de_DE") << QLocale(QStringLiteral("de_DE")) << 60'000;
     QTest::newRow("fr_CA, quoted h") << QLocale(QStringLiteral("fr_CA")) << 60'000;

@@ -281,6 +281,9 @@ void TestMainWindow::theTimeIsRedrawnTheMomentItsTextChanges()
     QFETCH(QDateTime, after);
     QFETCH(QString, textAfter);
     QFETCH(int, nextWait);
+    if (locale == u"C" && !QLocale::c().timeFormat(QLocale::ShortFormat).contains(u's')) {
+        QSKIP("this Qt's C locale shows no seconds (Qt 6.11 dropped them)");
+    }
     // Newer locale data (Qt 6.8) puts a narrow no-break space before AM where older data has a plain one.
     if (QLocale(locale).toString(before.time(), QLocale::ShortFormat).contains(QChar(0x202F))) {
         textBefore.replace(u' ', QChar(0x202F));
