@@ -184,7 +184,12 @@ void TestFocusVisible::focusedControlLooksDifferent()
     QTest::qWait(20);
     const QImage without = grabAround(target);
 
-    target->setFocus(Qt::TabFocusReason);
+    // Tab, as the user reaches it: Qt 6.11 takes a focus set by code, whatever its reason, as no keyboard use.
+    for (int presses = 0; presses < 64 && !(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));
+         ++presses) {
+        QWidget* receiver = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : shown;
+        QTest::keyClick(receiver, Qt::Key_Tab);
+    }
     QTRY_VERIFY(target->hasFocus() || target->isAncestorOf(QApplication::focusWidget()));
     QTest::qWait(20);
     const QImage with = grabAround(target);
