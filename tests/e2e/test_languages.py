@@ -110,6 +110,8 @@ class Languages(unittest.TestCase):
             os.environ["DISPLAY"] = cls.desktop.display
             os.environ["DBUS_SESSION_BUS_ADDRESS"] = cls.bus_address
             pyatspi = importlib.import_module("pyatspi")
+            # What the bus answers for an object that went while the tree was read (a window being made or shut).
+            cls.gone = importlib.import_module("gi.repository.GLib").GError
             subprocess.run(["xdotool", "key", "shift"], env=cls.desktop.environment(), check=True)
             time.sleep(0.5)
         except BaseException:
@@ -164,7 +166,10 @@ class Languages(unittest.TestCase):
             for window in accessible:
                 if window is None:
                     continue
-                shown = names(window)
+                try:
+                    shown = names(window)
+                except self.gone:
+                    return None  # read again: the tree changed under the walk
                 seen.append([name for _, name, _ in shown if name])
                 if all(any(name == text for _, name, _ in shown) for text in wanted):
                     return window, shown
