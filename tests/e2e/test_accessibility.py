@@ -88,13 +88,23 @@ def labelled_by(node):
     return names
 
 
-def descendants(node):
+def walk(node):
     found = []
     for child in node:
         if child is not None:
             found.append(child)
-            found += descendants(child)
+            found += walk(child)
     return found
+
+
+def descendants(node):
+    """Everything below @p node; read again when an object goes while the tree is read (a window being made)."""
+    for _ in range(10):
+        try:
+            return walk(node)
+        except GLib.GError:
+            time.sleep(0.2)
+    return walk(node)
 
 
 def text_of(node):
