@@ -111,25 +111,57 @@ if ! scripts/build-windows-qt.sh --check; then
     echo "Windows end-to-end tests skipped: no cross-built Qt for Windows here (scripts/build-windows-qt.sh builds it once)"
 fi
 
+status=0
+# The roots that only build and run unit tests need the cores only where this run's tests leave them idle, which
+# is most of the time: they run beside its ctest at the lowest priority for the processor and the disk, so the
+# tests' timing is not touched, and what they printed follows ctest's. The other roots come after, one by one.
+beside=()
+after=()
+for root in ${QUIVVO_RELEASE_ROOTS-trixie sid:unit}; do
+    case $root in
+        *:unit) beside+=("${root%:unit}") ;;
+        *) after+=("$root") ;;
+    esac
+done
+beside_pids=()
+stop_beside() {
+    local pid
+    for pid in "${beside_pids[@]}"; do
+        kill -- "-$pid" 2>/dev/null || true
+    done
+}
+trap 'stop_wineserver; stop_beside' EXIT
+for release in "${beside[@]}"; do
+    setsid nice -n 19 ionice -c 3 scripts/test-in-root.sh "$release" --unit >"build/$release-root.log" 2>&1 \
+        </dev/null &
+    beside_pids+=($!)
+done
+
 # Four tests a core: the end-to-end tests, each on a desktop of its own, spend most of their time waiting for the
 # program's minute, and the ones that build something say so (PROCESSORS) so that they are not run beside too
 # many others.
-status=0
 # The tests labelled "bench" are run by their bench/ scripts.
 scripts/desktop-session.sh ctest --test-dir build/all --output-on-failure --timeout 600 -j "$((jobs * 4))" -LE bench \
     || status=$?
 stop_wineserver
-trap - EXIT
 step_done "ctest"
+
+for index in "${!beside[@]}"; do
+    release=${beside[$index]}
+    root_status=0
+    wait "${beside_pids[$index]}" || root_status=$?
+    cat "build/$release-root.log"
+    [ "$root_status" -eq 0 ] || { echo "== the $release root failed ($root_status)"; status=$root_status; }
+    step_done "the $release root, beside the ctest (waited for it after)"
+done
+beside_pids=()
+trap - EXIT
 
 # Each root's time is said when the next begins: the last output stays ctest's summary.
 previous=
-for root in ${QUIVVO_RELEASE_ROOTS-trixie sid:unit}; do
+for root in "${after[@]}"; do
     [ -z "$previous" ] || step_done "the $previous root"
-    case $root in
-        *:unit) scripts/test-in-root.sh "${root%:unit}" --unit || status=$? ;;
-        *) scripts/test-in-root.sh "$root" || status=$? ;;
-    esac
+    scripts/test-in-root.sh "$root" || status=$?
     previous=$root
 done
 exit "$status"
