@@ -157,9 +157,15 @@ class WaylandApp:
                         waits.append(f"{comm.read().strip()}: {wchan.read().strip() or 'running'}")
                 except OSError:
                     pass
+            # And each thread's stack, where gdb is there: a program that does not end is most often a deadlock.
+            stacks = ""
+            if shutil.which("gdb"):
+                stacks = subprocess.run(["gdb", "-p", str(self.process.pid), "-batch", "-ex", "thread apply all bt"],
+                                        capture_output=True, text=True, timeout=60).stdout
+                stacks = "\nstacks:\n" + "\n".join(line for line in stacks.splitlines() if line.startswith(("#", "Thread")))
             self.process.kill()
             raise AssertionError(f"quivvoPad still running {timeout} s after it was told to end; threads: "
-                                 f"{'; '.join(waits)}; last output:\n" + "\n".join(self.output()[-12:]))
+                                 f"{'; '.join(waits)}; last output:\n" + "\n".join(self.output()[-12:]) + stacks)
         finally:
             self._close()
 
