@@ -7,6 +7,7 @@
 #include <optional>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTimeZone>
 
 namespace quivvo {
@@ -19,7 +20,23 @@ struct RuleSettings {
     int batteryBelowPercent = 0;
     /** Empty: every hour of every day. */
     std::optional<WorkingHours> workingHours;
+    /** Keep awake only while one of these programs runs (names as the user wrote them); empty: whatever runs. */
+    QStringList onlyWhilePrograms;
+    bool pauseWhenFullScreen = false;
+    /** Keep awake only while an external display is connected. */
+    bool onlyWhenDocked = false;
+    /** Stop once the user's own idle time passes this many minutes, until their input comes back; 0: never. */
+    int stopAfterAwayMinutes = 0;
 };
+
+/** The names in a list as the user writes it, "teams, zoom,blender.exe": trimmed, empty ones and repeats dropped. */
+QStringList programNames(const QString& list);
+/**
+ * Whether the executable file name @p executable is the program the user named @p wanted: the same name without
+ * regard to case, where a name without an extension also matches the executable with ".exe" ("teams" matches
+ * "Teams.exe"; "blender.exe" matches only "blender.exe").
+ */
+bool programMatches(const QString& wanted, const QString& executable);
 
 /** Which rule holds the movements back, in the order they are named when several hold at once. */
 enum class HoldingRule {
@@ -28,9 +45,22 @@ enum class HoldingRule {
     ScreenLocked,
     OnBattery,
     OutsideWorkingHours,
+    UserAway,          ///< the user's own idle time passed the limit
+    NotDocked,         ///< no external display
+    NoProgramRunning,  ///< none of the named programs runs
+    FullScreenInFront, ///< a full-screen window is in front
 };
 
-/** The rule's name for the status: "pause", "screen-locked", "on-battery", "outside-working-hours"; empty for none. */
+/**
+ * Whether the rule is found out only when a movement falls due (and when the status is asked), rather than told
+ * when it changes: the movement timer keeps running under it, each due time asks again and moves if it lets go.
+ */
+bool checkedWhenDue(HoldingRule rule);
+
+/**
+ * The rule's name for the status: "pause", "screen-locked", "on-battery", "outside-working-hours", "user-away",
+ * "not-docked", "no-program-running", "full-screen"; empty for none.
+ */
 QString ruleName(HoldingRule rule);
 
 /** The answer to "may the pointer be moved now?", with the rule that says no and until when it says so. */
@@ -74,6 +104,21 @@ public:
     void setScreenLocked(bool locked, const QDateTime& now);
     /** The power supply as the system tells it; @p percent empty where there is no battery or nothing tells. */
     void setPower(bool onBattery, std::optional<int> percent);
+    /** The executables' file names that run now, as the process list gave them when last asked. */
+    void setRunningExecutables(const QStringList& executables) { m_running = executables; }
+    /** Whether a full-screen window is in front, when last asked; empty where nothing can tell. */
+    void setFullScreenInFront(std::optional<bool> fullScreen) { m_fullScreen = fullScreen; }
+    /** Whether an external display is connected now. */
+    void setDocked(bool docked) { m_docked = docked; }
+    /**
+     * The user's own idle time (the stopwatch's) as it stood at @p now. Once it passes the limit the rule holds,
+     * and goes on holding until the idle time read later is shorter than the time since then: the user came back.
+     */
+    void setUserIdle(qint64 idleMilliseconds, const QDateTime& now);
+    /** When the user's own input was last seen, as the last setUserIdle() told it; invalid before. */
+    QDateTime userLastSeen() const { return m_lastSeen; }
+    /** The away limit in use, in minutes; 0 when the rule is off. */
+    int awayLimitMinutes() const { return m_settings.stopAfterAwayMinutes; }
 
     /** Which rule, if any, holds the movements back at @p now, with the user's @p pause on top of the rules. */
     RuleVerdict verdict(const Pause& pause, const QDateTime& now) const;
@@ -95,6 +140,10 @@ private:
     QDateTime m_lockedSince;
     bool m_onBattery = false;
     std::optional<int> m_batteryPercent;
+    QStringList m_running;
+    std::optional<bool> m_fullScreen;
+    bool m_docked = false;
+    QDateTime m_lastSeen;
 };
 
 } // namespace quivvo

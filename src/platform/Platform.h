@@ -2,10 +2,14 @@
 
 #include "AppDataFolder.h"
 #include "AutostartEntry.h"
+#include "DesktopNotifier.h"
 #include "EventSource.h"
+#include "FullScreenProbe.h"
+#include "GlobalShortcut.h"
 #include "IdleClock.h"
 #include "IdleInhibitor.h"
 #include "PointerInjector.h"
+#include "ProcessList.h"
 #include "SessionCapabilities.h"
 #include "SessionWatch.h"
 
@@ -42,6 +46,14 @@ struct Platform {
     std::unique_ptr<SessionWatch> sessionWatch = std::make_unique<SilentSessionWatch>();
     /** What the session lets the windows do. */
     SessionCapabilities session;
+    /** The user's running programs, for the rule that keeps awake only while one of them runs; null where unknown. */
+    std::unique_ptr<ProcessList> processes;
+    /** Whether a full-screen window is in front; null where the session lets no program know (Wayland). */
+    std::unique_ptr<FullScreenProbe> fullScreen;
+    /** A key combination that reaches the program anywhere; null where the session offers none. */
+    std::unique_ptr<GlobalShortcut> shortcut;
+    /** The desktop's notification bubbles; null where there are none (the tray icon's balloon stands in). */
+    std::unique_ptr<DesktopNotifier> notifier;
 };
 
 /*

@@ -28,6 +28,16 @@ struct SessionCapabilities {
      * unless its program asks; empty where activating it through the toolkit is enough.
      */
     std::function<void(std::uintptr_t nativeWindow)> bringToFront;
+    /**
+     * A program may learn whether the window in front fills the screen (X11, Windows); a Wayland compositor keeps the
+     * other programs' windows to itself, so the full-screen rule cannot be offered there.
+     */
+    bool frontWindowKnowable = true;
+    /**
+     * A global shortcut can be had (an X11 key grab, RegisterHotKey, the desktop's GlobalShortcuts portal); where
+     * not, the user binds "quivvoPad --toggle" in the desktop's own keyboard settings.
+     */
+    bool globalShortcuts = true;
 };
 
 } // namespace quivvo::platform

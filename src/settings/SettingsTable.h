@@ -63,6 +63,23 @@ inline constexpr BoolSetting workingHoursOnly{QLatin1String("WorkingHoursOnly"),
 inline constexpr StringSetting workingDays{QLatin1String("WorkingDays"), QLatin1String("Mon,Tue,Wed,Thu,Fri")};
 inline constexpr StringSetting workingFrom{QLatin1String("WorkingFrom"), QLatin1String("08:00")};
 inline constexpr StringSetting workingTo{QLatin1String("WorkingTo"), QLatin1String("18:00")};
+// Only while one of these programs runs: executable file names as the user writes them ("teams, zoom, blender.exe"),
+// comma-separated, matched without regard to case; an empty list holds nothing back.
+inline constexpr BoolSetting onlyWhileProgramsRun{QLatin1String("OnlyWhileProgramsRun"), false};
+inline constexpr StringSetting programs{QLatin1String("Programs"), QLatin1String("")};
+inline constexpr BoolSetting pauseWhenFullScreen{QLatin1String("PauseWhenFullScreen"), false};
+// Docked: more than one screen, or one that the system names as other than a built-in panel.
+inline constexpr BoolSetting onlyWhenDocked{QLatin1String("OnlyWhenDocked"), false};
+// Stop after the user has been away this many hours; StopWhenAwayMinutes, when above 0, is the limit in minutes
+// instead (not offered in the dialog: for a short limit set by hand, as the tests do).
+inline constexpr BoolSetting stopWhenAway{QLatin1String("StopWhenAway"), false};
+inline constexpr IntegerSetting stopWhenAwayHours{QLatin1String("StopWhenAwayHours"), 4, {1, 24}};
+inline constexpr IntegerSetting stopWhenAwayMinutes{QLatin1String("StopWhenAwayMinutes"), 0, {0, 24 * 60}};
+// The global shortcut that pauses and resumes, in Qt's portable key text ("Ctrl+Alt+P"); off unless switched on.
+inline constexpr BoolSetting toggleShortcut{QLatin1String("ToggleShortcut"), false};
+inline constexpr StringSetting toggleShortcutKeys{QLatin1String("ToggleShortcutKeys"), QLatin1String("Ctrl+Alt+P")};
+// A short desktop notification each time the pause is toggled, by the shortcut or from the command line.
+inline constexpr BoolSetting toggleNotifications{QLatin1String("ToggleNotifications"), true};
 /** The name of the log-on entry (the Run value on Windows, the autostart file's name elsewhere). */
 inline constexpr const char* logOnEntryName = "quivvoPad";
 
@@ -71,5 +88,7 @@ inline constexpr const char* logOnEntryName = "quivvoPad";
 inline constexpr SettingRange minutesRange = settings::minutes.range;
 inline constexpr SettingRange pixelsRange = settings::pixels.range;
 inline constexpr SettingRange batteryBelowRange = settings::pauseOnBatteryBelow.range;
+inline constexpr SettingRange awayHoursRange = settings::stopWhenAwayHours.range;
+inline constexpr SettingRange awayMinutesRange = settings::stopWhenAwayMinutes.range;
 
 } // namespace quivvo

@@ -153,6 +153,106 @@ void Tdm::setWorkingTo(const QString& value)
     m_ini.writeString(settings::section, settings::workingTo.key, value);
 }
 
+bool Tdm::OnlyWhileProgramsRun()
+{
+    return m_ini.readBool(settings::section, settings::onlyWhileProgramsRun.key, settings::onlyWhileProgramsRun.defaultValue);
+}
+
+void Tdm::setOnlyWhileProgramsRun(bool value)
+{
+    m_ini.writeBool(settings::section, settings::onlyWhileProgramsRun.key, value);
+}
+
+QString Tdm::Programs()
+{
+    return m_ini.readString(settings::section, settings::programs.key, settings::programs.defaultValue);
+}
+
+void Tdm::setPrograms(const QString& value)
+{
+    m_ini.writeString(settings::section, settings::programs.key, value);
+}
+
+bool Tdm::PauseWhenFullScreen()
+{
+    return m_ini.readBool(settings::section, settings::pauseWhenFullScreen.key, settings::pauseWhenFullScreen.defaultValue);
+}
+
+void Tdm::setPauseWhenFullScreen(bool value)
+{
+    m_ini.writeBool(settings::section, settings::pauseWhenFullScreen.key, value);
+}
+
+bool Tdm::OnlyWhenDocked()
+{
+    return m_ini.readBool(settings::section, settings::onlyWhenDocked.key, settings::onlyWhenDocked.defaultValue);
+}
+
+void Tdm::setOnlyWhenDocked(bool value)
+{
+    m_ini.writeBool(settings::section, settings::onlyWhenDocked.key, value);
+}
+
+bool Tdm::StopWhenAway()
+{
+    return m_ini.readBool(settings::section, settings::stopWhenAway.key, settings::stopWhenAway.defaultValue);
+}
+
+void Tdm::setStopWhenAway(bool value)
+{
+    m_ini.writeBool(settings::section, settings::stopWhenAway.key, value);
+}
+
+int Tdm::StopWhenAwayHours()
+{
+    return m_ini.readInteger(settings::section, settings::stopWhenAwayHours.key, settings::stopWhenAwayHours.defaultValue);
+}
+
+void Tdm::setStopWhenAwayHours(int value)
+{
+    m_ini.writeInteger(settings::section, settings::stopWhenAwayHours.key, value);
+}
+
+int Tdm::StopWhenAwayMinutes()
+{
+    return m_ini.readInteger(settings::section, settings::stopWhenAwayMinutes.key, settings::stopWhenAwayMinutes.defaultValue);
+}
+
+void Tdm::setStopWhenAwayMinutes(int value)
+{
+    m_ini.writeInteger(settings::section, settings::stopWhenAwayMinutes.key, value);
+}
+
+bool Tdm::ToggleShortcut()
+{
+    return m_ini.readBool(settings::section, settings::toggleShortcut.key, settings::toggleShortcut.defaultValue);
+}
+
+void Tdm::setToggleShortcut(bool value)
+{
+    m_ini.writeBool(settings::section, settings::toggleShortcut.key, value);
+}
+
+QString Tdm::ToggleShortcutKeys()
+{
+    return m_ini.readString(settings::section, settings::toggleShortcutKeys.key, settings::toggleShortcutKeys.defaultValue);
+}
+
+void Tdm::setToggleShortcutKeys(const QString& value)
+{
+    m_ini.writeString(settings::section, settings::toggleShortcutKeys.key, value);
+}
+
+bool Tdm::ToggleNotifications()
+{
+    return m_ini.readBool(settings::section, settings::toggleNotifications.key, settings::toggleNotifications.defaultValue);
+}
+
+void Tdm::setToggleNotifications(bool value)
+{
+    m_ini.writeBool(settings::section, settings::toggleNotifications.key, value);
+}
+
 bool Tdm::AutoStart()
 {
     return HasAutoStartEntry();

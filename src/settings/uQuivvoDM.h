@@ -57,6 +57,29 @@ public:
     void setWorkingFrom(const QString& value);
     QString WorkingTo();
     void setWorkingTo(const QString& value);
+    bool OnlyWhileProgramsRun();
+    void setOnlyWhileProgramsRun(bool value);
+    /** The programs' names as stored, comma-separated. */
+    QString Programs();
+    void setPrograms(const QString& value);
+    bool PauseWhenFullScreen();
+    void setPauseWhenFullScreen(bool value);
+    bool OnlyWhenDocked();
+    void setOnlyWhenDocked(bool value);
+    bool StopWhenAway();
+    void setStopWhenAway(bool value);
+    /** As stored; bring them into range to use. StopWhenAwayMinutes above 0 wins over the hours. */
+    int StopWhenAwayHours();
+    void setStopWhenAwayHours(int value);
+    int StopWhenAwayMinutes();
+    void setStopWhenAwayMinutes(int value);
+    bool ToggleShortcut();
+    void setToggleShortcut(bool value);
+    /** The shortcut's keys in Qt's portable text, e.g. "Ctrl+Alt+P". */
+    QString ToggleShortcutKeys();
+    void setToggleShortcutKeys(const QString& value);
+    bool ToggleNotifications();
+    void setToggleNotifications(bool value);
 
     /** Whether log-on starts the program: read from the system's log-on entry, never from the file. */
     bool AutoStart();
