@@ -2,6 +2,7 @@
 
 #include "common/WallClock.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -30,8 +31,45 @@ QString ruleName(HoldingRule rule)
         return QStringLiteral("on-battery");
     case HoldingRule::OutsideWorkingHours:
         return QStringLiteral("outside-working-hours");
+    case HoldingRule::UserAway:
+        return QStringLiteral("user-away");
+    case HoldingRule::NotDocked:
+        return QStringLiteral("not-docked");
+    case HoldingRule::NoProgramRunning:
+        return QStringLiteral("no-program-running");
+    case HoldingRule::FullScreenInFront:
+        return QStringLiteral("full-screen");
     }
     return {};
+}
+
+bool checkedWhenDue(HoldingRule rule)
+{
+    return rule == HoldingRule::UserAway || rule == HoldingRule::NoProgramRunning ||
+           rule == HoldingRule::FullScreenInFront;
+}
+
+QStringList programNames(const QString& list)
+{
+    QStringList names;
+    for (const QString& part : list.split(QLatin1Char(','))) {
+        const QString name = part.trimmed();
+        if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive)) {
+            names << name;
+        }
+    }
+    return names;
+}
+
+bool programMatches(const QString& wanted, const QString& executable)
+{
+    if (wanted.compare(executable, Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    // "teams" is what the user sees of "Teams.exe"; a name with an extension of its own means just that file.
+    static const QLatin1String exe(".exe");
+    return !wanted.contains(QLatin1Char('.')) && executable.size() == wanted.size() + exe.size() &&
+           executable.endsWith(exe, Qt::CaseInsensitive) && executable.startsWith(wanted, Qt::CaseInsensitive);
 }
 
 void NudgeRules::setScreenLocked(bool locked, const QDateTime& now)
@@ -48,6 +86,29 @@ void NudgeRules::setPower(bool onBattery, std::optional<int> percent)
 {
     m_onBattery = onBattery;
     m_batteryPercent = percent;
+}
+
+void NudgeRules::setUserIdle(qint64 idleMilliseconds, const QDateTime& now)
+{
+    m_lastSeen = now.addMSecs(-std::max<qint64>(idleMilliseconds, 0));
+}
+
+bool NudgeRules::awayHolds(const QDateTime& now) const
+{
+    return m_settings.stopAfterAwayMinutes > 0 && m_lastSeen.isValid() &&
+           m_lastSeen.msecsTo(now) >= qint64(m_settings.stopAfterAwayMinutes) * 60'000;
+}
+
+bool NudgeRules::aProgramRuns() const
+{
+    for (const QString& wanted : m_settings.onlyWhilePrograms) {
+        for (const QString& executable : m_running) {
+            if (programMatches(wanted, executable)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool NudgeRules::batteryHolds() const
@@ -108,6 +169,39 @@ RuleVerdict NudgeRules::verdict(const Pause& pause, const QDateTime& now) const
         verdict.reason = QStringLiteral("paused: outside working hours until ") + moment;
         verdict.shownReason =
             shown(QT_TRANSLATE_NOOP("NudgeRules", "paused: outside working hours until %1")).arg(moment);
+        return verdict;
+    }
+    if (awayHolds(now)) {
+        verdict.rule = HoldingRule::UserAway;
+        verdict.since = m_lastSeen;
+        const QString moment = momentInWords(m_lastSeen, now, m_zone);
+        verdict.reason = QStringLiteral("paused: away since ") + moment;
+        verdict.shownReason = shown(QT_TRANSLATE_NOOP("NudgeRules", "paused: away since %1")).arg(moment);
+        return verdict;
+    }
+    if (m_settings.onlyWhenDocked && !m_docked) {
+        verdict.rule = HoldingRule::NotDocked;
+        verdict.reason = QStringLiteral("paused: no external display");
+        verdict.shownReason = shown(QT_TRANSLATE_NOOP("NudgeRules", "paused: no external display"));
+        return verdict;
+    }
+    if (!m_settings.onlyWhilePrograms.isEmpty() && !aProgramRuns()) {
+        verdict.rule = HoldingRule::NoProgramRunning;
+        // The names as the user wrote them: what they would look for in the list they made.
+        const QString names = m_settings.onlyWhilePrograms.join(QStringLiteral(", "));
+        if (m_settings.onlyWhilePrograms.size() == 1) {
+            verdict.reason = QStringLiteral("paused: %1 does not run").arg(names);
+            verdict.shownReason = shown(QT_TRANSLATE_NOOP("NudgeRules", "paused: %1 does not run")).arg(names);
+        } else {
+            verdict.reason = QStringLiteral("paused: none of %1 runs").arg(names);
+            verdict.shownReason = shown(QT_TRANSLATE_NOOP("NudgeRules", "paused: none of %1 runs")).arg(names);
+        }
+        return verdict;
+    }
+    if (m_settings.pauseWhenFullScreen && m_fullScreen.value_or(false)) {
+        verdict.rule = HoldingRule::FullScreenInFront;
+        verdict.reason = QStringLiteral("paused: a full-screen window is in front");
+        verdict.shownReason = shown(QT_TRANSLATE_NOOP("NudgeRules", "paused: a full-screen window is in front"));
     }
     return verdict;
 }

@@ -133,6 +133,8 @@ public:
 
 private:
     bool batteryHolds() const;
+    bool awayHolds(const QDateTime& now) const;
+    bool aProgramRuns() const;
 
     QTimeZone m_zone;
     RuleSettings m_settings;

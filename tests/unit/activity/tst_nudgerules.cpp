@@ -61,6 +61,11 @@ private Q_SLOTS:
     void daylightSavingChanges();
     void storedWorkingHours_data();
     void storedWorkingHours();
+    void followingTheUser_data();
+    void followingTheUser();
+    void theAwayLimitHoldsUntilTheUserComesBack();
+    void programNamesAndMatches_data();
+    void programNamesAndMatches();
 };
 
 void TestNudgeRules::initTestCase()
@@ -403,6 +408,173 @@ void TestNudgeRules::storedWorkingHours()
                                 WorkingHours::formatTime(parsed->to));
         QVERIFY(again);
         QCOMPARE(*again, *parsed);
+    }
+}
+
+
+// What the program learns of the user's doing: the programs that run, the window in front, the displays, and how
+// long the user's own hand has been away; each alone and several at once, the first in the order named.
+void TestNudgeRules::followingTheUser_data()
+{
+    QTest::addColumn<RuleSettings>("settings");
+    QTest::addColumn<QStringList>("running");
+    QTest::addColumn<int>("fullScreen"); // -1: nothing tells
+    QTest::addColumn<bool>("docked");
+    QTest::addColumn<int>("idleMinutes");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<HoldingRule>("rule");
+    QTest::addColumn<QString>("reason");
+
+    const QStringList nothing;
+    const QStringList meeting{QStringLiteral("bash"), QStringLiteral("Teams.exe")};
+    RuleSettings programs;
+    programs.onlyWhilePrograms = QStringList{QStringLiteral("teams"), QStringLiteral("zoom")};
+    RuleSettings oneProgram;
+    oneProgram.onlyWhilePrograms = QStringList{QStringLiteral("blender.exe")};
+    RuleSettings fullScreen;
+    fullScreen.pauseWhenFullScreen = true;
+    RuleSettings docked;
+    docked.onlyWhenDocked = true;
+    RuleSettings away;
+    away.stopAfterAwayMinutes = 240;
+    RuleSettings all = programs;
+    all.pauseWhenFullScreen = true;
+    all.onlyWhenDocked = true;
+    all.stopAfterAwayMinutes = 240;
+
+    QTest::newRow("none of the new rules on, with everything against them")
+        << RuleSettings() << nothing << 1 << false << 600 << false << HoldingRule::None << "";
+    QTest::newRow("programs: none of them runs") << programs << QStringList{QStringLiteral("bash")} << -1 << false
+                                                 << 0 << false << HoldingRule::NoProgramRunning
+                                                 << "paused: none of teams, zoom runs";
+    QTest::newRow("programs: one of them runs, under another case and with .exe")
+        << programs << meeting << -1 << false << 0 << false << HoldingRule::None << "";
+    QTest::newRow("programs: the list of one, not running")
+        << oneProgram << QStringList{QStringLiteral("blender")} << -1 << false << 0 << false
+        << HoldingRule::NoProgramRunning << "paused: blender.exe does not run";
+    QTest::newRow("programs: the list of one, running")
+        << oneProgram << QStringList{QStringLiteral("BLENDER.EXE")} << -1 << false << 0 << false << HoldingRule::None
+        << "";
+    QTest::newRow("full screen in front") << fullScreen << nothing << 1 << false << 0 << false
+                                          << HoldingRule::FullScreenInFront
+                                          << "paused: a full-screen window is in front";
+    QTest::newRow("an ordinary window in front")
+        << fullScreen << nothing << 0 << false << 0 << false << HoldingRule::None << "";
+    QTest::newRow("nothing tells what is in front: the movements go on")
+        << fullScreen << nothing << -1 << false << 0 << false << HoldingRule::None << "";
+    QTest::newRow("one screen, docked only") << docked << nothing << -1 << false << 0 << false
+                                             << HoldingRule::NotDocked << "paused: no external display";
+    QTest::newRow("an external display") << docked << nothing << -1 << true << 0 << false << HoldingRule::None << "";
+    QTest::newRow("away just under the limit")
+        << away << nothing << -1 << false << 239 << false << HoldingRule::None << "";
+    QTest::newRow("away at the limit") << away << nothing << -1 << false << 240 << false << HoldingRule::UserAway
+                                       << "paused: away since 06:00";
+    QTest::newRow("all at once: away is named first") << all << nothing << 1 << false << 300 << false
+                                                      << HoldingRule::UserAway << "paused: away since 05:00";
+    QTest::newRow("all at once, the user here: the display next")
+        << all << nothing << 1 << false << 0 << false << HoldingRule::NotDocked << "paused: no external display";
+    QTest::newRow("all at once, docked: the programs next") << all << nothing << 1 << true << 0 << false
+                                                            << HoldingRule::NoProgramRunning
+                                                            << "paused: none of teams, zoom runs";
+    QTest::newRow("all at once, docked, in a meeting: the full screen last")
+        << all << meeting << 1 << true << 0 << false << HoldingRule::FullScreenInFront
+        << "paused: a full-screen window is in front";
+    QTest::newRow("a locked screen before all of them") << all << nothing << 1 << false << 300 << true
+                                                        << HoldingRule::ScreenLocked
+                                                        << "paused: screen locked since 09:30";
+}
+
+void TestNudgeRules::followingTheUser()
+{
+    QFETCH(RuleSettings, settings);
+    QFETCH(QStringList, running);
+    QFETCH(int, fullScreen);
+    QFETCH(bool, docked);
+    QFETCH(int, idleMinutes);
+    QFETCH(bool, locked);
+    QFETCH(HoldingRule, rule);
+    QFETCH(QString, reason);
+
+    const QDateTime now = at("2026-12-16T10:00:00");
+    NudgeRules rules(berlin);
+    rules.setSettings(settings);
+    rules.setScreenLocked(locked, at("2026-12-16T09:30:00"));
+    rules.setRunningExecutables(running);
+    rules.setFullScreenInFront(fullScreen < 0 ? std::nullopt : std::optional<bool>(fullScreen == 1));
+    rules.setDocked(docked);
+    rules.setUserIdle(qint64(idleMinutes) * 60'000, now);
+    const RuleVerdict verdict = rules.verdict(Pause(), now);
+    QCOMPARE(verdict.rule, rule);
+    QCOMPARE(verdict.reason, reason);
+    QCOMPARE(checkedWhenDue(verdict.rule), rule == HoldingRule::UserAway || rule == HoldingRule::NoProgramRunning ||
+                                               rule == HoldingRule::FullScreenInFront);
+    // None of these ends by the clock alone: they are asked again when a movement falls due.
+    QVERIFY(!verdict.until.isValid());
+    QCOMPARE(rules.nextChange(Pause(), now), std::optional<QDateTime>());
+}
+
+void TestNudgeRules::theAwayLimitHoldsUntilTheUserComesBack()
+{
+    RuleSettings settings;
+    settings.stopAfterAwayMinutes = 2;
+    NudgeRules rules(berlin);
+    rules.setSettings(settings);
+    QVERIFY2(!rules.verdict(Pause(), at("2026-12-16T10:00:00")).holds(), "nobody has said when the user was seen");
+
+    // Last seen at 10:00; two minutes later the limit is reached, and the verdict says since when.
+    rules.setUserIdle(0, at("2026-12-16T10:00:00"));
+    rules.setUserIdle(90'000, at("2026-12-16T10:01:30"));
+    QVERIFY(!rules.verdict(Pause(), at("2026-12-16T10:01:30")).holds());
+    RuleVerdict verdict = rules.verdict(Pause(), at("2026-12-16T10:02:00"));
+    QCOMPARE(verdict.rule, HoldingRule::UserAway);
+    QCOMPARE(verdict.since, at("2026-12-16T10:00:00"));
+    QCOMPARE(rules.userLastSeen(), at("2026-12-16T10:00:00"));
+
+    // Still away an hour on: no movement of the program's own counts, only the user's idle time read afresh.
+    rules.setUserIdle(3'600'000, at("2026-12-16T11:00:00"));
+    QCOMPARE(rules.verdict(Pause(), at("2026-12-16T11:00:00")).reason, QStringLiteral("paused: away since 10:00"));
+
+    // The user's hand on the mouse at 11:00:30: the rule lets go at once, and holds again two minutes later.
+    rules.setUserIdle(1'000, at("2026-12-16T11:00:31"));
+    QVERIFY(!rules.verdict(Pause(), at("2026-12-16T11:00:31")).holds());
+    QCOMPARE(rules.verdict(Pause(), at("2026-12-16T11:02:30")).rule, HoldingRule::UserAway);
+
+    // The rule switched off: nothing holds, however long the user stays away.
+    rules.setSettings(RuleSettings());
+    QVERIFY(!rules.verdict(Pause(), at("2026-12-17T11:00:00")).holds());
+}
+
+void TestNudgeRules::programNamesAndMatches_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<bool>("matches"); // the executable against the list's first name
+
+    QTest::newRow("as the user writes it") << " teams, zoom,,blender.exe ,"
+                                           << QStringList{"teams", "zoom", "blender.exe"} << "teams" << true;
+    QTest::newRow("repeats in another case dropped")
+        << "Zoom, zoom, ZOOM" << QStringList{"Zoom"} << "zoom" << true;
+    QTest::newRow("only commas and spaces: no names") << " , ," << QStringList() << "" << false;
+    QTest::newRow("a Windows executable for a bare name") << "teams" << QStringList{"teams"} << "Teams.EXE" << true;
+    QTest::newRow("an extension the user gave is meant") << "blender.exe" << QStringList{"blender.exe"} << "blender"
+                                                          << false;
+    QTest::newRow("another program that begins alike")
+        << "teams" << QStringList{"teams"} << "teams-for-linux" << false;
+    QTest::newRow("a name that is a part of another") << "zoom" << QStringList{"zoom"} << "zoomx.exe" << false;
+    QTest::newRow("a name with a dot of its own") << "code.bin" << QStringList{"code.bin"} << "code.bin.exe" << false;
+}
+
+void TestNudgeRules::programNamesAndMatches()
+{
+    QFETCH(QString, list);
+    QFETCH(QStringList, names);
+    QFETCH(QString, executable);
+    QFETCH(bool, matches);
+
+    QCOMPARE(programNames(list), names);
+    if (!names.isEmpty()) {
+        QCOMPARE(programMatches(names.first(), executable), matches);
     }
 }
 
