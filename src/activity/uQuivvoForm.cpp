@@ -17,6 +17,7 @@
 #include "settings_dialog/uQuivvoSettings.h"
 #include "StatusLight.h"
 #include "themes/ThemeManager.h"
+#include "ToggleShortcut.h"
 #include "TrayIcon.h"
 #include "ui_uQuivvoForm.h"
 #include "update/uUpdate.h"
@@ -594,7 +595,7 @@ void TquivvoForm::mSettingsClick()
 {
     m_formState->saveState();
     // Guarded: should this window go while the dialog runs, it takes the dialog with it.
-    QPointer<TfSettings> settings = new TfSettings(m_dm, this, m_session.windowPositionsAreOurs);
+    QPointer<TfSettings> settings = new TfSettings(m_dm, this, m_session, m_toggleShortcut);
     settings->exec();
     delete settings;
     // Unlike the interval and the distance, when to keep awake is followed at once.

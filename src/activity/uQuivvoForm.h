@@ -34,6 +34,7 @@ namespace quivvo {
 class ApplicationMinimizer;
 class FormState;
 class Tdm;
+class ToggleShortcut;
 class TrayIcon;
 
 /**
@@ -174,6 +175,8 @@ private:
     platform::IdleClock& m_idleClock;
     platform::PointerInjector& m_pointer;
     platform::SessionCapabilities m_session;
+    /** The global shortcut that pauses and resumes; the rules page sets it. Null until one is held. */
+    ToggleShortcut* m_toggleShortcut = nullptr;
     Clocks m_clocks;
     FormState* m_formState = nullptr;
     QTimer* m_tmrIdle = nullptr;
