@@ -177,6 +177,11 @@ TfRules::TfRules(Tdm& dataModule, QWidget* parent, const platform::SessionCapabi
     m_ui->nbAwayHours->setMinValue(awayHoursRange.lowest);
     m_ui->nbAwayHours->setMaxValue(awayHoursRange.highest);
     m_ui->nbAwayHours->setAccessibleName(tr("Hours away"));
+    // The box is a text box to a screen reader, as it looks, named as its inner text is.
+    setAccessibleRole(m_ui->kseShortcut, QAccessible::EditableText);
+    if (auto* keysText = m_ui->kseShortcut->findChild<QLineEdit*>()) {
+        keysText->setAccessibleName(m_ui->kseShortcut->accessibleName());
+    }
     // Tab leaves the shortcut box and Esc gives up a recording, rather than becoming the shortcut.
     m_ui->kseShortcut->installEventFilter(this);
 
