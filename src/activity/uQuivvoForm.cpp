@@ -318,12 +318,17 @@ void TquivvoForm::announceAbsence(const RuleVerdict& verdict)
     }
     m_absenceAnnounced = verdict.since;
     const int minutes = m_rules.awayLimitMinutes();
-    notifyUser(minutes % 60 == 0
-                   ? tr("quivvoPad stopped keeping the session awake: you have been away for %n hour(s)", nullptr,
-                        minutes / 60)
-                   : tr("quivvoPad stopped keeping the session awake: you have been away for %n minute(s)", nullptr,
-                        minutes),
-               false);
+    QString text;
+    if (minutes % 60 != 0) {
+        text = minutes == 1 ? tr("quivvoPad stopped keeping the session awake: you have been away for 1 minute")
+                            : tr("quivvoPad stopped keeping the session awake: you have been away for %1 minutes")
+                                  .arg(QLocale().toString(minutes));
+    } else {
+        text = minutes == 60 ? tr("quivvoPad stopped keeping the session awake: you have been away for 1 hour")
+                             : tr("quivvoPad stopped keeping the session awake: you have been away for %1 hours")
+                                   .arg(QLocale().toString(minutes / 60));
+    }
+    notifyUser(text, false);
 }
 
 void TquivvoForm::applyRules()
