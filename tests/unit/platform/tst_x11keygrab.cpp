@@ -222,6 +222,28 @@ private Q_SLOTS:
         QCOMPARE(presses, 2);
     }
 
+    void aKeyHeldDownIsOnePress()
+    {
+        const auto grab = X11KeyGrab::open(m_display.toStdString());
+        QVERIFY(grab);
+        int presses = 0;
+        grab->setPressedCallback([&] { ++presses; });
+        QCOMPARE(stateName(grab->bind(ctrlAltP).state), stateName(ShortcutBinding::State::Bound));
+        const auto source = grab->eventSource();
+        // Held past the server's repeat delay (660 ms), the key repeats as releases and presses.
+        QCOMPARE(m_x->run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("ctrl+alt+p")}), 0);
+        QVERIFY(pumpUntil(*source, [&] { return presses >= 1; }));
+        pumpUntil(
+            *source, [] { return false; }, 1'200);
+        QCOMPARE(m_x->run(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("ctrl+alt+p")}), 0);
+        pumpUntil(
+            *source, [] { return false; }, quietMs);
+        QCOMPARE(presses, 1);
+        // Let go and pressed again, it is a press again.
+        QCOMPARE(m_x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+p")}), 0);
+        QVERIFY(pumpUntil(*source, [&] { return presses == 2; }));
+    }
+
     void takenByAnotherProgram()
     {
         OtherProgram other(m_display);
