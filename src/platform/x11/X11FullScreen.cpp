@@ -59,6 +59,11 @@ std::optional<bool> X11FullScreen::fullScreenInFront()
     if (xcb_connection_has_error(m_xcb) != 0 || m_root == 0 || m_activeWindow == XCB_ATOM_NONE) {
         return std::nullopt;
     }
+    // Nothing is selected on this connection, but the server sends some events to every client (a new keyboard
+    // mapping): read along with the answers, they would pile up.
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(m_xcb)) {
+        std::free(event);
+    }
     Freed<xcb_generic_error_t> error;
     Freed<xcb_get_property_reply_t> active;
     active.pointer = xcb_get_property_reply(
