@@ -132,7 +132,9 @@ FreedesktopNotifier::FreedesktopNotifier(std::shared_ptr<SdBusConnection> bus, s
     : m_bus(std::move(bus)), m_desktopEntry(std::move(desktopEntry))
 {
     // The server's name, for the log, where one runs already; one the bus would start is not started for it.
-    if (m_bus->hasOwner(serviceName)) {
+    const Message owner = ask(m_bus->get(), busName, busPath, busName, "NameHasOwner", "s", serviceName);
+    int owned = 0;
+    if (owner && sd_bus_message_read(owner.get(), "b", &owned) >= 0 && owned != 0) {
         if (const Message reply =
                 ask(m_bus->get(), serviceName, servicePath, serviceName, "GetServerInformation", nullptr)) {
             const char* name = nullptr;

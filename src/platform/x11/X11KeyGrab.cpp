@@ -134,6 +134,17 @@ struct KeyboardMap {
         return found;
     }
 
+    /** Whether @p keycode gives @p keysym only with Shift ("!" on a US keyboard's "1"). */
+    bool onlyShifted(std::uint8_t keycode, xcb_keysym_t keysym) const
+    {
+        const std::size_t perKey = static_cast<std::size_t>(keysymsPerKeycode);
+        const std::size_t first = static_cast<std::size_t>(keycode - firstKeycode) * perKey;
+        if (perKey < 2 || first + 1 >= keysyms.size()) {
+            return false;
+        }
+        return keysyms[first] != keysym && keysyms[first + 1] == keysym;
+    }
+
     /** The modifier bit that a key giving @p keysym sets; 0 when no modifier holds such a key. */
     std::uint16_t modifierOf(xcb_keysym_t keysym) const
     {
@@ -306,14 +317,18 @@ std::vector<X11KeyGrab::Grab> X11KeyGrab::grabsFor(const KeyCombination& keys, s
     std::vector<std::uint16_t> locks{XCB_MOD_MASK_LOCK};
     for (const xcb_keysym_t lockKey : {xcb_keysym_t{XK_Num_Lock}, xcb_keysym_t{XK_Scroll_Lock}}) {
         const std::uint16_t lock = map->modifierOf(lockKey);
-        if (lock != 0 && (lock & modifiers) == 0 && std::find(locks.begin(), locks.end(), lock) == locks.end()) {
+        if (lock != 0 && (lock & (modifiers | XCB_MOD_MASK_SHIFT)) == 0 &&
+            std::find(locks.begin(), locks.end(), lock) == locks.end()) {
             locks.push_back(lock);
         }
     }
     std::vector<Grab> grabs;
     for (const std::uint8_t keycode : keycodes) {
+        // A character typed with Shift is pressed with Shift, whether the combination names it or not.
+        const std::uint16_t forKey =
+            map->onlyShifted(keycode, *keysym) ? static_cast<std::uint16_t>(modifiers | XCB_MOD_MASK_SHIFT) : modifiers;
         for (std::size_t subset = 0; subset < (std::size_t{1} << locks.size()); ++subset) {
-            std::uint16_t withLocks = modifiers;
+            std::uint16_t withLocks = forKey;
             for (std::size_t i = 0; i < locks.size(); ++i) {
                 if ((subset & (std::size_t{1} << i)) != 0) {
                     withLocks |= locks[i];

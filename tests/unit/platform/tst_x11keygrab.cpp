@@ -222,6 +222,50 @@ private Q_SLOTS:
         QCOMPARE(presses, 2);
     }
 
+    void combinations_data()
+    {
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<bool>("alt");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<bool>("meta");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("typed"); // as xdotool names the keys
+
+        QTest::newRow("Meta+F5") << false << false << false << true << "F5"
+                                 << "super+F5";
+        QTest::newRow("Shift+PgUp") << false << false << true << false << "PgUp"
+                                    << "shift+Prior";
+        QTest::newRow("Ctrl+,") << true << false << false << false << ","
+                                << "ctrl+comma";
+        QTest::newRow("Ctrl+Shift+Del") << true << false << true << false << "Del"
+                                        << "ctrl+shift+Delete";
+        QTest::newRow("Alt+Pause") << false << true << false << false << "Pause"
+                                   << "alt+Pause";
+        // A character the keyboard types with Shift: the Shift that types it is part of the press.
+        QTest::newRow("Ctrl+!") << true << false << false << false << "!"
+                                << "ctrl+shift+1";
+        QTest::newRow("Ctrl+Shift+!") << true << false << true << false << "!"
+                                      << "ctrl+shift+1";
+    }
+
+    void combinations()
+    {
+        QFETCH(bool, control);
+        QFETCH(bool, alt);
+        QFETCH(bool, shift);
+        QFETCH(bool, meta);
+        QFETCH(QString, key);
+        QFETCH(QString, typed);
+        const auto grab = X11KeyGrab::open(m_display.toStdString());
+        QVERIFY(grab);
+        int presses = 0;
+        grab->setPressedCallback([&] { ++presses; });
+        const ShortcutBinding binding = grab->bind({control, alt, shift, meta, key.toStdString()});
+        QCOMPARE(stateName(binding.state), stateName(ShortcutBinding::State::Bound));
+        QCOMPARE(m_x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), typed}), 0);
+        QVERIFY(pumpUntil(*grab->eventSource(), [&] { return presses == 1; }));
+    }
+
     void aKeyHeldDownIsOnePress()
     {
         const auto grab = X11KeyGrab::open(m_display.toStdString());
