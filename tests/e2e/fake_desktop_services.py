@@ -4,8 +4,12 @@
 Owns, on the bus given by --address, a screen saver (org.freedesktop.ScreenSaver) and/or a desktop portal
 (org.freedesktop.portal.Desktop) that offers RemoteDesktop and Inhibit. The portal answers every request
 through its Request object's Response signal, as the real one does; --portal grant consents (with a restore
-token), --portal refuse has the user decline at Start, --portal inhibit-only offers no RemoteDesktop. Every
-call is written as one JSON line to --log (standard output when not given), and {"event": "ready"} once the
+token), --portal refuse has the user decline at Start, --portal inhibit-only offers no RemoteDesktop.
+--shortcuts offers GlobalShortcuts on the same portal (without --portal, alone): accept binds what is asked for,
+refuse has the user cancel the dialog; without it the portal has no GlobalShortcuts, as before version 1.16 or
+with a backend that lacks it. The test drives the shortcuts through org.quivvo.test.Shortcuts on
+/org/quivvo/test: Activate(session, id) sends Activated ("" for the session: the last one opened),
+CloseSession(session) has the desktop end one, Sessions() lists the open ones. Every call is written as one JSON line to --log (standard output when not given), and {"event": "ready"} once the
 names are owned.
 """
 
@@ -26,6 +30,9 @@ INHIBIT = "org.freedesktop.portal.Inhibit"
 REQUEST = "org.freedesktop.portal.Request"
 SESSION = "org.freedesktop.portal.Session"
 SCREEN_SAVER = "org.freedesktop.ScreenSaver"
+GLOBAL_SHORTCUTS = "org.freedesktop.portal.GlobalShortcuts"
+TEST_CONTROL = "org.quivvo.test.Shortcuts"
+TEST_CONTROL_PATH = "/org/quivvo/test"
 
 
 class Log:
@@ -93,10 +100,11 @@ class Request(dbus.service.Object):
 
 
 class Session(dbus.service.Object):
-    def __init__(self, bus, path, log):
+    def __init__(self, bus, path, log, on_close=None):
         super().__init__(bus, path)
         self.path = path
         self.log = log
+        self.on_close = on_close
 
     @dbus.service.signal(SESSION, signature="a{sv}")
     def Closed(self, details):
@@ -105,6 +113,8 @@ class Session(dbus.service.Object):
     @dbus.service.method(SESSION, in_signature="", out_signature="")
     def Close(self):
         self.log.write(call="Session.Close", path=self.path)
+        if self.on_close:
+            self.on_close()
         self.remove_from_connection()
 
 
@@ -112,9 +122,103 @@ def sender_part(sender):
     return str(sender)[1:].replace(".", "_")
 
 
-class Portal(dbus.service.Object):
-    def __init__(self, bus, log, answer, restore_token, close_after_motions):
+class ShortcutsPortal(dbus.service.Object):
+    """The GlobalShortcuts interface; a base of Portal, since dbus-python keeps one method per Python name and
+    RemoteDesktop has a CreateSession too."""
+
+    def shortcuts_init(self, shortcuts, assign_trigger):
+        self.shortcuts = shortcuts
+        self.assign_trigger = assign_trigger
+        # session path -> (Session, bound shortcuts as a(sa{sv}) entries)
+        self.shortcut_sessions = {}
+        self.last_shortcut_session = ""
+
+    def shortcut_list(self, session):
+        entry = self.shortcut_sessions.get(str(session))
+        return dbus.Array(entry[1] if entry else [], signature="(sa{sv})")
+
+    @dbus.service.method(GLOBAL_SHORTCUTS, in_signature="a{sv}", out_signature="o", sender_keyword="sender")
+    def CreateSession(self, options, sender=None):
+        self.log.write(call="GlobalShortcuts.CreateSession", options=plain(options), sender=str(sender))
+        token = str(options.get("session_handle_token", "s"))
+        path = f"{PORTAL_PATH}/session/{sender_part(sender)}/{token}"
+
+        def closed():
+            self.shortcut_sessions.pop(path, None)
+        self.shortcut_sessions[path] = (Session(self.bus, path, self.log, on_close=closed), [])
+        self.last_shortcut_session = path
+        return self.request(sender, options, 0, {"session_handle": dbus.String(path, variant_level=1)})
+
+    @dbus.service.method(GLOBAL_SHORTCUTS, in_signature="oa(sa{sv})sa{sv}", out_signature="o",
+                         sender_keyword="sender")
+    def BindShortcuts(self, session, shortcuts, parent_window, options, sender=None):
+        self.log.write(call="GlobalShortcuts.BindShortcuts", session=str(session), shortcuts=plain(shortcuts),
+                       parent_window=str(parent_window), options=plain(options), sender=str(sender))
+        if str(session) not in self.shortcut_sessions:
+            raise dbus.exceptions.DBusException("no such session", name="org.freedesktop.DBus.Error.AccessDenied")
+        if self.shortcuts == "refuse":
+            return self.request(sender, options, 1, {})
+        bound = []
+        for shortcut_id, properties in shortcuts:
+            trigger = self.assign_trigger or str(properties.get("preferred_trigger", ""))
+            bound.append(dbus.Struct((shortcut_id, dbus.Dictionary({
+                "description": dbus.String(properties.get("description", ""), variant_level=1),
+                "trigger_description": dbus.String(trigger, variant_level=1)}, signature="sv")),
+                signature="sa{sv}"))
+        self.shortcut_sessions[str(session)][1][:] = bound
+        return self.request(sender, options, 0, {"shortcuts": dbus.Array(bound, signature="(sa{sv})",
+                                                                         variant_level=1)})
+
+    @dbus.service.method(GLOBAL_SHORTCUTS, in_signature="oa{sv}", out_signature="o", sender_keyword="sender")
+    def ListShortcuts(self, session, options, sender=None):
+        self.log.write(call="GlobalShortcuts.ListShortcuts", session=str(session), sender=str(sender))
+        return self.request(sender, options, 0, {"shortcuts": dbus.Array(self.shortcut_list(session),
+                                                                         signature="(sa{sv})", variant_level=1)})
+
+    @dbus.service.signal(GLOBAL_SHORTCUTS, signature="osta{sv}")
+    def Activated(self, session, shortcut_id, timestamp, options):
+        pass
+
+    @dbus.service.signal(GLOBAL_SHORTCUTS, signature="osta{sv}")
+    def Deactivated(self, session, shortcut_id, timestamp, options):
+        pass
+
+
+class ShortcutsControl(dbus.service.Object):
+    """What the desktop does of its own accord, at the test's bidding."""
+
+    def __init__(self, bus, portal, log):
+        super().__init__(bus, TEST_CONTROL_PATH)
+        self.portal = portal
+        self.log = log
+
+    @dbus.service.method(TEST_CONTROL, in_signature="ss", out_signature="")
+    def Activate(self, session, shortcut_id):
+        session = str(session) or self.portal.last_shortcut_session
+        self.log.write(event="Activated", session=session, id=str(shortcut_id))
+        stamp = dbus.UInt64(int(time.monotonic() * 1000))
+        self.portal.Activated(dbus.ObjectPath(session), shortcut_id, stamp, dbus.Dictionary({}, signature="sv"))
+        self.portal.Deactivated(dbus.ObjectPath(session), shortcut_id, stamp, dbus.Dictionary({}, signature="sv"))
+
+    @dbus.service.method(TEST_CONTROL, in_signature="s", out_signature="")
+    def CloseSession(self, session):
+        session = str(session) or self.portal.last_shortcut_session
+        entry = self.portal.shortcut_sessions.pop(session, None)
+        if entry is None:
+            raise dbus.exceptions.DBusException("no such session", name="org.freedesktop.DBus.Error.InvalidArgs")
+        self.log.write(event="Session.Closed", session=session)
+        entry[0].Closed(dbus.Dictionary({}, signature="sv"))
+        entry[0].remove_from_connection()
+
+    @dbus.service.method(TEST_CONTROL, in_signature="", out_signature="as")
+    def Sessions(self):
+        return dbus.Array(sorted(self.portal.shortcut_sessions), signature="s")
+
+
+class Portal(ShortcutsPortal):
+    def __init__(self, bus, log, answer, restore_token, close_after_motions, shortcuts=None, assign_trigger=""):
         super().__init__(bus, PORTAL_PATH)
+        self.shortcuts_init(shortcuts, assign_trigger)
         self.bus = bus
         self.log = log
         self.answer = answer
@@ -139,7 +243,9 @@ class Portal(dbus.service.Object):
 
     @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
     def Get(self, interface, name):
-        if interface == REMOTE_DESKTOP and self.answer == "inhibit-only":
+        if interface == GLOBAL_SHORTCUTS and self.shortcuts and name == "version":
+            return dbus.UInt32(1, variant_level=1)
+        if interface == REMOTE_DESKTOP and self.answer in ("inhibit-only", None):
             raise dbus.exceptions.DBusException(f"no interface {interface}",
                                                 name="org.freedesktop.DBus.Error.UnknownInterface")
         if interface == REMOTE_DESKTOP and name == "version":
@@ -209,6 +315,11 @@ def main():
                         help="offer the desktop portal: remote desktop that the user grants or refuses, or no "
                              "remote desktop at all (as on a desktop whose portal lacks it), and Inhibit")
     parser.add_argument("--restore-token", default="restore-0001", help="the token a granted Start returns")
+    parser.add_argument("--shortcuts", choices=("accept", "refuse"),
+                        help="offer GlobalShortcuts on the portal: the user accepts the shortcuts asked for, or "
+                             "cancels the dialog")
+    parser.add_argument("--assign-trigger", default="",
+                        help="the trigger description an accepted shortcut gets (default: the preferred trigger)")
     parser.add_argument("--close-after-motions", type=int, default=0,
                         help="end the remote-desktop session after this many pointer motions (0: never)")
     args = parser.parse_args()
@@ -220,9 +331,13 @@ def main():
     if args.screensaver:
         keep.append(dbus.service.BusName(SCREEN_SAVER, bus, do_not_queue=True))
         keep.append(ScreenSaver(bus, args.screensaver_path, log))
-    if args.portal:
+    if args.portal or args.shortcuts:
         keep.append(dbus.service.BusName(PORTAL_NAME, bus, do_not_queue=True))
-        keep.append(Portal(bus, log, args.portal, args.restore_token, args.close_after_motions))
+        portal = Portal(bus, log, args.portal, args.restore_token, args.close_after_motions, args.shortcuts,
+                        args.assign_trigger)
+        keep.append(portal)
+        if args.shortcuts:
+            keep.append(ShortcutsControl(bus, portal, log))
     log.write(event="ready")
     loop = GLib.MainLoop()
     # The test ends us with SIGTERM; GLib turns it into an orderly stop.

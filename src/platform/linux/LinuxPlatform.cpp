@@ -3,6 +3,7 @@
 #include "../Platform.h"
 
 #include "../dummy/DummyBackend.h"
+#include "../wayland/PortalGlobalShortcut.h"
 #include "../wayland/WaylandBackend.h"
 #include "../x11/X11Backend.h"
 #include "LinuxSessionWatch.h"
@@ -64,6 +65,9 @@ std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
             platform->idleTimesKeptFresh.push_back("Xwayland's on " + display + " (while it runs)");
         }
         watchSession(*platform);
+        // No program may grab keys on Wayland: the desktop's portal binds the shortcut where it offers that.
+        platform->shortcut = portalGlobalShortcut(platform->eventSources);
+        platform->session.globalShortcuts = platform->shortcut != nullptr;
         return platform;
     }
     if (guiPlatformName == "xcb") {
