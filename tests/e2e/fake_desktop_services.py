@@ -243,6 +243,8 @@ class Portal(ShortcutsPortal):
 
     @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
     def Get(self, interface, name):
+        if interface == GLOBAL_SHORTCUTS:
+            self.log.write(call="Get", interface=str(interface), name=str(name))
         if interface == GLOBAL_SHORTCUTS and self.shortcuts and name == "version":
             return dbus.UInt32(1, variant_level=1)
         if interface == REMOTE_DESKTOP and self.answer in ("inhibit-only", None):
