@@ -227,7 +227,7 @@ std::unique_ptr<PortalGlobalShortcut> PortalGlobalShortcut::create(std::shared_p
         return nullptr;
     }
     std::unique_ptr<PortalGlobalShortcut> shortcut(new PortalGlobalShortcut(std::move(bus), std::move(owner), version));
-    if (!shortcut->listenForActivations()) {
+    if (!shortcut->listenForActivations() || !shortcut->listenForOwnerChanges()) {
         return nullptr;
     }
     return shortcut;
@@ -259,6 +259,40 @@ bool PortalGlobalShortcut::listenForActivations()
     }
     m_activatedMatch.reset(match);
     return true;
+}
+
+bool PortalGlobalShortcut::listenForOwnerChanges()
+{
+    sd_bus_slot* match = nullptr;
+    const std::string rule = std::string("type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',"
+                                         "interface='org.freedesktop.DBus',member='NameOwnerChanged',arg0='") +
+                             portal::name + "'";
+    const int r = sd_bus_add_match_async(
+        m_bus->get(), &match, rule.c_str(),
+        [](sd_bus_message* signal, void* self, sd_bus_error*) {
+            static_cast<PortalGlobalShortcut*>(self)->ownerChanged(signal);
+            return 0;
+        },
+        nullptr, this);
+    if (r < 0) {
+        return false;
+    }
+    m_ownerMatch.reset(match);
+    return true;
+}
+
+void PortalGlobalShortcut::ownerChanged(sd_bus_message* signal)
+{
+    const char* name = nullptr;
+    const char* oldOwner = nullptr;
+    const char* newOwner = nullptr;
+    if (sd_bus_message_read(signal, "sss", &name, &oldOwner, &newOwner) < 0 || m_portalOwner != oldOwner ||
+        m_stage == Stage::Idle) {
+        return;
+    }
+    // Its sessions went with it, without a Closed signal; the next bind() asks whoever owns the name then.
+    forgetSession(false);
+    notifyBinding({ShortcutBinding::State::Refused, "the desktop portal stopped, and the shortcut with it"});
 }
 
 ShortcutBinding PortalGlobalShortcut::bind(const KeyCombination& keys)
@@ -400,9 +434,14 @@ void PortalGlobalShortcut::replied(sd_bus_message* reply)
         refuse(stageName() + " was refused by the desktop portal: " + busError(error, EIO));
         return;
     }
-    // Only the portal's current owner answers calls to its name; its signals alone are believed.
-    if (const char* sender = sd_bus_message_get_sender(reply)) {
+    // Only the portal's current owner answers calls to its name; its signals alone are believed. A portal that was
+    // started again since has a new name, and the activations come from there now.
+    if (const char* sender = sd_bus_message_get_sender(reply); sender != nullptr && m_portalOwner != sender) {
         m_portalOwner = sender;
+        if (!listenForActivations()) {
+            refuse("cannot listen for the shortcut's presses");
+            return;
+        }
     }
     const char* handle = nullptr;
     if (sd_bus_message_read(reply, "o", &handle) < 0) {

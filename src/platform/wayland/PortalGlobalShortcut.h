@@ -18,8 +18,8 @@ class SdBusConnection;
  * The toggle shortcut through the desktop portal's global shortcuts (org.freedesktop.portal.GlobalShortcuts), for a
  * Wayland session, where no program may grab keys. The desktop asks the user to confirm (or change) the keys, so
  * bind() answers Pending and the outcome arrives through the binding callback: Bound with the trigger the desktop
- * assigned, in its own words, as the detail; Refused when the user cancels, the portal fails, or the desktop later
- * ends the session. Everything after create() is asynchronous, carried by the connection's dispatch().
+ * assigned, in its own words, as the detail; Refused when the user cancels, the portal fails, or later when the
+ * desktop ends the session or its portal stops. Everything after create() is asynchronous, carried by the connection's dispatch().
  */
 class PortalGlobalShortcut final : public GlobalShortcut {
 public:
@@ -54,6 +54,8 @@ private:
 
     PortalGlobalShortcut(std::shared_ptr<SdBusConnection> bus, std::string portalOwner, unsigned version);
     bool listenForActivations();
+    bool listenForOwnerChanges();
+    void ownerChanged(sd_bus_message* signal);
     /** Sends one step's call, listening first for the Response of its Request object; "" or why it failed. */
     std::string request(Stage stage, sd_bus_message* call, const std::string& token);
     bool listenForResponse();
@@ -79,6 +81,7 @@ private:
     std::string m_session;
     unsigned m_tokenCount = 0;
     Slot m_activatedMatch;
+    Slot m_ownerMatch;
     Slot m_responseMatch;
     Slot m_pendingCall;
     Slot m_closedMatch;

@@ -491,6 +491,33 @@ private Q_SLOTS:
         QCOMPARE(heard.presses, 1);
     }
 
+    void aRestartedPortalIsFollowed()
+    {
+        startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
+        auto bus = SdBusConnection::openUser();
+        auto shortcut = PortalGlobalShortcut::create(bus);
+        QVERIFY(shortcut);
+        Heard heard;
+        listen(*shortcut, heard);
+        shortcut->bind(ctrlAltP);
+        QVERIFY(pumpUntil(*bus, [&] { return !heard.bindings.empty(); }));
+
+        // The desktop's portal ends (an update, a crash), taking the session along without a word: the shortcut
+        // is lost. It comes back under a new unique name; binding again reaches the new one, and its activations
+        // count.
+        stopPortal();
+        QVERIFY(pumpUntil(*bus, [&] { return heard.bindings.size() == 2; }));
+        QCOMPARE(stateName(heard.bindings[1].state), QStringLiteral("Refused"));
+        QCOMPARE(QString::fromStdString(heard.bindings[1].detail),
+                 QStringLiteral("the desktop portal stopped, and the shortcut with it"));
+        startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
+        shortcut->bind(ctrlAltP);
+        QVERIFY(pumpUntil(*bus, [&] { return heard.bindings.size() == 3; }));
+        QCOMPARE(stateName(heard.bindings[2].state), QStringLiteral("Bound"));
+        QCOMPARE(m_client->activate(QString(), "toggle-pause"), QString());
+        QVERIFY(pumpUntil(*bus, [&] { return heard.presses == 1; }));
+    }
+
     void unknownKeyAsksNothing()
     {
         startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
@@ -558,6 +585,18 @@ private:
                      qPrintable(QStringLiteral("the stand-in portal did not come up: ") +
                                 QString::fromLocal8Bit(m_portal.readAllStandardError())));
             m_portal.waitForFinished(50);
+        }
+    }
+
+    void stopPortal()
+    {
+        m_portal.terminate();
+        QVERIFY(m_portal.waitForFinished(10'000));
+        QElapsedTimer timer;
+        timer.start();
+        while (m_client->hasOwner(portalName)) {
+            QVERIFY2(timer.elapsed() < 10'000, "the stand-in portal's name outlived it");
+            QTest::qWait(20);
         }
     }
 
