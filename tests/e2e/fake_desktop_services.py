@@ -9,7 +9,8 @@ token), --portal refuse has the user decline at Start, --portal inhibit-only off
 refuse has the user cancel the dialog; without it the portal has no GlobalShortcuts, as before version 1.16 or
 with a backend that lacks it. The test drives the shortcuts through org.quivvo.test.Shortcuts on
 /org/quivvo/test: Activate(session, id) sends Activated ("" for the session: the last one opened),
-CloseSession(session) has the desktop end one, Sessions() lists the open ones. Every call is written as one JSON line to --log (standard output when not given), and {"event": "ready"} once the
+CloseSession(session) has the desktop end one, ChangeTrigger(session, id, trigger) has the user give a shortcut
+other keys, Sessions() lists the open ones. Every call is written as one JSON line to --log (standard output when not given), and {"event": "ready"} once the
 names are owned.
 """
 
@@ -179,6 +180,10 @@ class ShortcutsPortal(dbus.service.Object):
     def Activated(self, session, shortcut_id, timestamp, options):
         pass
 
+    @dbus.service.signal(GLOBAL_SHORTCUTS, signature="oa(sa{sv})")
+    def ShortcutsChanged(self, session, shortcuts):
+        pass
+
     @dbus.service.signal(GLOBAL_SHORTCUTS, signature="osta{sv}")
     def Deactivated(self, session, shortcut_id, timestamp, options):
         pass
@@ -209,6 +214,19 @@ class ShortcutsControl(dbus.service.Object):
         self.log.write(event="Session.Closed", session=session)
         entry[0].Closed(dbus.Dictionary({}, signature="sv"))
         entry[0].remove_from_connection()
+
+    @dbus.service.method(TEST_CONTROL, in_signature="sss", out_signature="")
+    def ChangeTrigger(self, session, shortcut_id, trigger):
+        """The user gives a shortcut other keys in the desktop's settings."""
+        session = str(session) or self.portal.last_shortcut_session
+        entry = self.portal.shortcut_sessions.get(session)
+        if entry is None:
+            raise dbus.exceptions.DBusException("no such session", name="org.freedesktop.DBus.Error.InvalidArgs")
+        for shortcut in entry[1]:
+            if str(shortcut[0]) == str(shortcut_id):
+                shortcut[1]["trigger_description"] = dbus.String(trigger, variant_level=1)
+        self.log.write(event="ShortcutsChanged", session=session, id=str(shortcut_id), trigger=str(trigger))
+        self.portal.ShortcutsChanged(dbus.ObjectPath(session), self.portal.shortcut_list(session))
 
     @dbus.service.method(TEST_CONTROL, in_signature="", out_signature="as")
     def Sessions(self):

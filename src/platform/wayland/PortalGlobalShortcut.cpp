@@ -166,6 +166,11 @@ int readBindResults(sd_bus_message* message, bool& bound, std::string& trigger)
     return sd_bus_message_exit_container(message);
 }
 
+std::string boundDetail(const std::string& trigger)
+{
+    return trigger.empty() ? "the desktop assigned no keys yet: set them in its shortcut settings" : trigger;
+}
+
 } // namespace
 
 std::string portalTrigger(const KeyCombination& keys)
@@ -258,7 +263,36 @@ bool PortalGlobalShortcut::listenForActivations()
         return false;
     }
     m_activatedMatch.reset(match);
+    match = nullptr;
+    const int changed = sd_bus_match_signal_async(
+        m_bus->get(), &match, m_portalOwner.c_str(), portal::path, shortcutsInterface, "ShortcutsChanged",
+        [](sd_bus_message* signal, void* self, sd_bus_error*) {
+            static_cast<PortalGlobalShortcut*>(self)->shortcutsChanged(signal);
+            return 0;
+        },
+        nullptr, this);
+    if (changed < 0) {
+        return false;
+    }
+    m_changedMatch.reset(match);
     return true;
+}
+
+void PortalGlobalShortcut::shortcutsChanged(sd_bus_message* signal)
+{
+    const char* sender = sd_bus_message_get_sender(signal);
+    const char* session = nullptr;
+    if (sender == nullptr || m_portalOwner != sender || m_stage != Stage::Bound ||
+        sd_bus_message_read(signal, "o", &session) < 0 || m_session != session) {
+        return;
+    }
+    bool listed = false;
+    std::string trigger;
+    // The user gave the shortcut other keys in the desktop's settings: the program shows the ones that work.
+    if (readBoundShortcut(signal, listed, trigger) >= 0 && listed && trigger != m_assigned) {
+        m_assigned = trigger;
+        notifyBinding({ShortcutBinding::State::Bound, boundDetail(trigger)});
+    }
 }
 
 bool PortalGlobalShortcut::listenForOwnerChanges()
@@ -521,8 +555,8 @@ void PortalGlobalShortcut::responded(sd_bus_message* signal)
         return;
     }
     m_stage = Stage::Bound;
-    notifyBinding({ShortcutBinding::State::Bound,
-                   trigger.empty() ? "the desktop assigned no keys yet: set them in its shortcut settings" : trigger});
+    m_assigned = trigger;
+    notifyBinding({ShortcutBinding::State::Bound, boundDetail(trigger)});
 }
 
 void PortalGlobalShortcut::activated(sd_bus_message* signal)

@@ -18,8 +18,9 @@ class SdBusConnection;
  * The toggle shortcut through the desktop portal's global shortcuts (org.freedesktop.portal.GlobalShortcuts), for a
  * Wayland session, where no program may grab keys. The desktop asks the user to confirm (or change) the keys, so
  * bind() answers Pending and the outcome arrives through the binding callback: Bound with the trigger the desktop
- * assigned, in its own words, as the detail; Refused when the user cancels, the portal fails, or later when the
- * desktop ends the session or its portal stops. Everything after create() is asynchronous, carried by the connection's dispatch().
+ * assigned, in its own words, as the detail, and again whenever the user gives it other keys in the desktop's settings;
+ * Refused when the user cancels, the portal fails, or later when the desktop ends the session or its portal stops.
+ * Everything after create() is asynchronous, carried by the connection's dispatch().
  */
 class PortalGlobalShortcut final : public GlobalShortcut {
 public:
@@ -56,6 +57,7 @@ private:
     bool listenForActivations();
     bool listenForOwnerChanges();
     void ownerChanged(sd_bus_message* signal);
+    void shortcutsChanged(sd_bus_message* signal);
     /** Sends one step's call, listening first for the Response of its Request object; "" or why it failed. */
     std::string request(Stage stage, sd_bus_message* call, const std::string& token);
     bool listenForResponse();
@@ -77,11 +79,14 @@ private:
     unsigned m_version;
     Stage m_stage = Stage::Idle;
     std::string m_trigger;
+    /** The trigger the desktop says it gave the shortcut, in its words. */
+    std::string m_assigned;
     std::string m_requestPath;
     std::string m_session;
     unsigned m_tokenCount = 0;
     Slot m_activatedMatch;
     Slot m_ownerMatch;
+    Slot m_changedMatch;
     Slot m_responseMatch;
     Slot m_pendingCall;
     Slot m_closedMatch;

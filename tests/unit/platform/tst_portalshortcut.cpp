@@ -100,6 +100,12 @@ public:
         return control("Activate", "ss", session.toUtf8().constData(), id);
     }
 
+    /** Has the user give shortcut @p id of @p session ("": the last one opened) the keys @p trigger. */
+    QString changeTrigger(const QString& session, const char* id, const char* trigger)
+    {
+        return control("ChangeTrigger", "sss", session.toUtf8().constData(), id, trigger);
+    }
+
     /** Has the desktop end @p session ("": the last one opened). */
     QString closeSession(const QString& session) { return control("CloseSession", "s", session.toUtf8().constData()); }
 
@@ -426,6 +432,31 @@ private Q_SLOTS:
         QCOMPARE(heard.bindings.size(), 2U);
         // The desktop ended it: no Close goes back for it.
         QVERIFY(loggedCall(QStringLiteral("Session.Close")).isEmpty());
+    }
+
+    void otherKeysGivenInTheDesktopsSettings()
+    {
+        startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
+        auto bus = SdBusConnection::openUser();
+        auto shortcut = PortalGlobalShortcut::create(bus);
+        QVERIFY(shortcut);
+        Heard heard;
+        listen(*shortcut, heard);
+        shortcut->bind(ctrlAltP);
+        QVERIFY(pumpUntil(*bus, [&] { return !heard.bindings.empty(); }));
+
+        QCOMPARE(m_client->changeTrigger(QString(), "toggle-pause", "Meta+F8"), QString());
+        QVERIFY(pumpUntil(*bus, [&] { return heard.bindings.size() == 2; }));
+        QCOMPARE(stateName(heard.bindings[1].state), QStringLiteral("Bound"));
+        QCOMPARE(QString::fromStdString(heard.bindings[1].detail), QStringLiteral("Meta+F8"));
+        // Another shortcut's change, or one that leaves our keys as they are, is no news.
+        QCOMPARE(m_client->changeTrigger(QString(), "open-settings", "Meta+F9"), QString());
+        QCOMPARE(m_client->changeTrigger(QString(), "toggle-pause", "Meta+F8"), QString());
+        pumpFor(*bus, quietMs);
+        QCOMPARE(heard.bindings.size(), 2U);
+        // The keys still work.
+        QCOMPARE(m_client->activate(QString(), "toggle-pause"), QString());
+        QVERIFY(pumpUntil(*bus, [&] { return heard.presses == 1; }));
     }
 
     void releaseClosesTheSession_data()
