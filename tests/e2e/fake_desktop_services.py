@@ -10,7 +10,8 @@ refuse has the user cancel the dialog; without it the portal has no GlobalShortc
 with a backend that lacks it. The test drives the shortcuts through org.quivvo.test.Shortcuts on
 /org/quivvo/test: Activate(session, id) sends Activated ("" for the session: the last one opened),
 CloseSession(session) has the desktop end one, ChangeTrigger(session, id, trigger) has the user give a shortcut
-other keys, Sessions() lists the open ones. Every call is written as one JSON line to --log (standard output when not given), and {"event": "ready"} once the
+other keys, Sessions() lists the open ones. --shortcuts-backend is, instead, a desktop's portal backend
+(org.freedesktop.impl.portal.GlobalShortcuts) behind the real xdg-desktop-portal, driven the same way. Every call is written as one JSON line to --log (standard output when not given), and {"event": "ready"} once the
 names are owned.
 """
 
@@ -33,6 +34,9 @@ SESSION = "org.freedesktop.portal.Session"
 SCREEN_SAVER = "org.freedesktop.ScreenSaver"
 GLOBAL_SHORTCUTS = "org.freedesktop.portal.GlobalShortcuts"
 TEST_CONTROL = "org.quivvo.test.Shortcuts"
+BACKEND_NAME = "org.freedesktop.impl.portal.desktop.quivvotest"
+IMPL_GLOBAL_SHORTCUTS = "org.freedesktop.impl.portal.GlobalShortcuts"
+IMPL_SESSION = "org.freedesktop.impl.portal.Session"
 TEST_CONTROL_PATH = "/org/quivvo/test"
 
 
@@ -118,6 +122,36 @@ class Session(dbus.service.Object):
             self.on_close()
         self.remove_from_connection()
 
+    def end(self):
+        """The desktop ends the session."""
+        self.Closed(dbus.Dictionary({}, signature="sv"))
+        self.remove_from_connection()
+
+
+class ImplSession(dbus.service.Object):
+    """A session as a portal backend holds it, for the real xdg-desktop-portal in front."""
+
+    def __init__(self, bus, path, log, on_close=None):
+        super().__init__(bus, path)
+        self.path = path
+        self.log = log
+        self.on_close = on_close
+
+    @dbus.service.signal(IMPL_SESSION, signature="")
+    def Closed(self):
+        pass
+
+    @dbus.service.method(IMPL_SESSION, in_signature="", out_signature="")
+    def Close(self):
+        self.log.write(call="Session.Close", path=self.path)
+        if self.on_close:
+            self.on_close()
+        self.remove_from_connection()
+
+    def end(self):
+        self.Closed()
+        self.remove_from_connection()
+
 
 def sender_part(sender):
     return str(sender)[1:].replace(".", "_")
@@ -159,13 +193,7 @@ class ShortcutsPortal(dbus.service.Object):
             raise dbus.exceptions.DBusException("no such session", name="org.freedesktop.DBus.Error.AccessDenied")
         if self.shortcuts == "refuse":
             return self.request(sender, options, 1, {})
-        bound = []
-        for shortcut_id, properties in shortcuts:
-            trigger = self.assign_trigger or str(properties.get("preferred_trigger", ""))
-            bound.append(dbus.Struct((shortcut_id, dbus.Dictionary({
-                "description": dbus.String(properties.get("description", ""), variant_level=1),
-                "trigger_description": dbus.String(trigger, variant_level=1)}, signature="sv")),
-                signature="sa{sv}"))
+        bound = bound_shortcuts(shortcuts, self.assign_trigger)
         self.shortcut_sessions[str(session)][1][:] = bound
         return self.request(sender, options, 0, {"shortcuts": dbus.Array(bound, signature="(sa{sv})",
                                                                          variant_level=1)})
@@ -186,6 +214,85 @@ class ShortcutsPortal(dbus.service.Object):
 
     @dbus.service.signal(GLOBAL_SHORTCUTS, signature="osta{sv}")
     def Deactivated(self, session, shortcut_id, timestamp, options):
+        pass
+
+
+def bound_shortcuts(shortcuts, assign_trigger):
+    """What a user who accepts the dialog binds: every shortcut asked for, with the trigger asked for or another."""
+    bound = []
+    for shortcut_id, properties in shortcuts:
+        trigger = assign_trigger or str(properties.get("preferred_trigger", ""))
+        bound.append(dbus.Struct((shortcut_id, dbus.Dictionary({
+            "description": dbus.String(properties.get("description", ""), variant_level=1),
+            "trigger_description": dbus.String(trigger, variant_level=1)}, signature="sv")),
+            signature="sa{sv}"))
+    return bound
+
+
+class ShortcutsBackend(dbus.service.Object):
+    """org.freedesktop.impl.portal.GlobalShortcuts, as a desktop's portal backend offers it to the real
+    xdg-desktop-portal, which stands between it and the program (--shortcuts-backend)."""
+
+    def __init__(self, bus, log, answer, assign_trigger):
+        super().__init__(bus, PORTAL_PATH)
+        self.bus = bus
+        self.log = log
+        self.answer = answer
+        self.assign_trigger = assign_trigger
+        self.shortcut_sessions = {}
+        self.last_shortcut_session = ""
+
+    def shortcut_list(self, session):
+        entry = self.shortcut_sessions.get(str(session))
+        return dbus.Array(entry[1] if entry else [], signature="(sa{sv})")
+
+    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
+    def Get(self, interface, name):
+        if interface == IMPL_GLOBAL_SHORTCUTS and name == "version":
+            return dbus.UInt32(1, variant_level=1)
+        raise dbus.exceptions.DBusException(f"no property {interface}.{name}",
+                                            name="org.freedesktop.DBus.Error.UnknownProperty")
+
+    @dbus.service.method(IMPL_GLOBAL_SHORTCUTS, in_signature="oosa{sv}", out_signature="ua{sv}")
+    def CreateSession(self, handle, session, app_id, options):
+        self.log.write(call="GlobalShortcuts.CreateSession", handle=str(handle), session=str(session),
+                       app_id=str(app_id), options=plain(options))
+        path = str(session)
+
+        def closed():
+            self.shortcut_sessions.pop(path, None)
+        self.shortcut_sessions[path] = (ImplSession(self.bus, path, self.log, on_close=closed), [])
+        self.last_shortcut_session = path
+        return dbus.UInt32(0), dbus.Dictionary({}, signature="sv")
+
+    @dbus.service.method(IMPL_GLOBAL_SHORTCUTS, in_signature="ooa(sa{sv})sa{sv}", out_signature="ua{sv}")
+    def BindShortcuts(self, handle, session, shortcuts, parent_window, options):
+        self.log.write(call="GlobalShortcuts.BindShortcuts", handle=str(handle), session=str(session),
+                       shortcuts=plain(shortcuts), parent_window=str(parent_window), options=plain(options))
+        if self.answer == "refuse":
+            return dbus.UInt32(1), dbus.Dictionary({}, signature="sv")
+        bound = bound_shortcuts(shortcuts, self.assign_trigger)
+        self.shortcut_sessions[str(session)][1][:] = bound
+        return dbus.UInt32(0), dbus.Dictionary({"shortcuts": dbus.Array(bound, signature="(sa{sv})",
+                                                                        variant_level=1)}, signature="sv")
+
+    @dbus.service.method(IMPL_GLOBAL_SHORTCUTS, in_signature="oo", out_signature="ua{sv}")
+    def ListShortcuts(self, handle, session):
+        self.log.write(call="GlobalShortcuts.ListShortcuts", session=str(session))
+        return dbus.UInt32(0), dbus.Dictionary({"shortcuts": dbus.Array(self.shortcut_list(session),
+                                                                        signature="(sa{sv})", variant_level=1)},
+                                               signature="sv")
+
+    @dbus.service.signal(IMPL_GLOBAL_SHORTCUTS, signature="osta{sv}")
+    def Activated(self, session, shortcut_id, timestamp, options):
+        pass
+
+    @dbus.service.signal(IMPL_GLOBAL_SHORTCUTS, signature="osta{sv}")
+    def Deactivated(self, session, shortcut_id, timestamp, options):
+        pass
+
+    @dbus.service.signal(IMPL_GLOBAL_SHORTCUTS, signature="oa(sa{sv})")
+    def ShortcutsChanged(self, session, shortcuts):
         pass
 
 
@@ -212,8 +319,7 @@ class ShortcutsControl(dbus.service.Object):
         if entry is None:
             raise dbus.exceptions.DBusException("no such session", name="org.freedesktop.DBus.Error.InvalidArgs")
         self.log.write(event="Session.Closed", session=session)
-        entry[0].Closed(dbus.Dictionary({}, signature="sv"))
-        entry[0].remove_from_connection()
+        entry[0].end()
 
     @dbus.service.method(TEST_CONTROL, in_signature="sss", out_signature="")
     def ChangeTrigger(self, session, shortcut_id, trigger):
@@ -338,6 +444,9 @@ def main():
     parser.add_argument("--shortcuts", choices=("accept", "refuse"),
                         help="offer GlobalShortcuts on the portal: the user accepts the shortcuts asked for, or "
                              "cancels the dialog")
+    parser.add_argument("--shortcuts-backend", choices=("accept", "refuse"),
+                        help=f"be a desktop's portal backend ({BACKEND_NAME}) offering GlobalShortcuts to the real "
+                             "xdg-desktop-portal; the user accepts or cancels as with --shortcuts")
     parser.add_argument("--assign-trigger", default="",
                         help="the trigger description an accepted shortcut gets (default: the preferred trigger)")
     parser.add_argument("--close-after-motions", type=int, default=0,
@@ -358,6 +467,11 @@ def main():
         keep.append(portal)
         if args.shortcuts:
             keep.append(ShortcutsControl(bus, portal, log))
+    if args.shortcuts_backend:
+        keep.append(dbus.service.BusName(BACKEND_NAME, bus, do_not_queue=True))
+        backend = ShortcutsBackend(bus, log, args.shortcuts_backend, args.assign_trigger)
+        keep.append(backend)
+        keep.append(ShortcutsControl(bus, backend, log))
     log.write(event="ready")
     loop = GLib.MainLoop()
     # The test ends us with SIGTERM; GLib turns it into an orderly stop.

@@ -41,6 +41,9 @@ constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* shortcutsInterface = "org.freedesktop.portal.GlobalShortcuts";
 constexpr const char* controlInterface = "org.quivvo.test.Shortcuts";
 constexpr const char* controlPath = "/org/quivvo/test";
+// The stand-in backend's name, and the desktop that the real portal serves with it.
+constexpr const char* backendName = "org.freedesktop.impl.portal.desktop.quivvotest";
+constexpr const char* frontend = "/usr/libexec/xdg-desktop-portal";
 // How long an answer may take; the stand-in answers within tens of milliseconds.
 constexpr int settleMs = 5'000;
 // How long the shortcut is given to (wrongly) react to a signal that is not its business.
@@ -81,6 +84,8 @@ public:
 
     bool connected() const { return m_bus != nullptr; }
     sd_bus* get() const { return m_bus; }
+    /** Who plays the desktop: the stand-in portal, or the stand-in backend behind the real portal. */
+    void setDesktop(const char* name) { m_desktop = name; }
 
     bool hasOwner(const char* name)
     {
@@ -114,8 +119,7 @@ public:
     {
         sd_bus_message* reply = nullptr;
         QStringList open;
-        if (sd_bus_call_method(m_bus, portalName, controlPath, controlInterface, "Sessions", nullptr, &reply, "") >=
-            0) {
+        if (sd_bus_call_method(m_bus, m_desktop, controlPath, controlInterface, "Sessions", nullptr, &reply, "") >= 0) {
             char** paths = nullptr;
             if (sd_bus_message_read_strv(reply, &paths) >= 0 && paths != nullptr) {
                 for (char** path = paths; *path != nullptr; ++path) {
@@ -133,7 +137,7 @@ private:
     template <typename... Args> QString control(const char* member, const char* types, Args... args)
     {
         sd_bus_error error = SD_BUS_ERROR_NULL;
-        const int r = sd_bus_call_method(m_bus, portalName, controlPath, controlInterface, member, &error, nullptr,
+        const int r = sd_bus_call_method(m_bus, m_desktop, controlPath, controlInterface, member, &error, nullptr,
                                          types, args...);
         QString result;
         if (r < 0) {
@@ -146,6 +150,7 @@ private:
     }
 
     sd_bus* m_bus = nullptr;
+    const char* m_desktop = portalName;
 };
 
 /** Hands the connection what arrives until @p done holds or the time is up. */
@@ -248,6 +253,10 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        if (m_frontend.state() != QProcess::NotRunning) {
+            m_frontend.terminate();
+            m_frontend.waitForFinished(10'000);
+        }
         if (m_portal.state() != QProcess::NotRunning) {
             m_portal.terminate();
             m_portal.waitForFinished(10'000);
@@ -602,8 +611,123 @@ private Q_SLOTS:
         QCOMPARE(stateName(heard.bindings[0].state), QStringLiteral("Bound"));
     }
 
+    // The same flows through Debian's own xdg-desktop-portal, which stands between the program and a desktop's
+    // backend as it does on a real desktop: a stand-in backend plays KDE's or GNOME's part.
+    void realPortal_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("the user accepts") << "accept";
+        QTest::newRow("the user cancels") << "refuse";
+    }
+
+    void realPortal()
+    {
+        QFETCH(QString, answer);
+        startBackendBehindRealPortal(answer, true);
+        auto bus = SdBusConnection::openUser();
+        auto shortcut = PortalGlobalShortcut::create(bus);
+        QVERIFY(shortcut);
+        Heard heard;
+        listen(*shortcut, heard);
+        QCOMPARE(stateName(shortcut->bind(ctrlAltP).state), QStringLiteral("Pending"));
+        QVERIFY(pumpUntil(*bus, [&] { return !heard.bindings.empty(); }));
+        const QJsonObject bindCall = loggedCall(QStringLiteral("GlobalShortcuts.BindShortcuts"));
+        QCOMPARE(bindCall.value(QStringLiteral("shortcuts")).toVariant(),
+                 QVariant(QVariantList{
+                     QVariantList{QStringLiteral("toggle-pause"),
+                                  QVariantMap{{QStringLiteral("description"),
+                                               QStringLiteral("Pause or resume keeping the session awake")},
+                                              {QStringLiteral("preferred_trigger"), QStringLiteral("CTRL+ALT+p")}}}}));
+        if (answer == QLatin1String("refuse")) {
+            QCOMPARE(stateName(heard.bindings[0].state), QStringLiteral("Refused"));
+            QCOMPARE(QString::fromStdString(heard.bindings[0].detail),
+                     QStringLiteral("the shortcut was cancelled in the desktop's dialog"));
+            return;
+        }
+        QCOMPARE(stateName(heard.bindings[0].state), QStringLiteral("Bound"));
+        QCOMPARE(QString::fromStdString(heard.bindings[0].detail), QStringLiteral("CTRL+ALT+p"));
+        QCOMPARE(m_client->activate(QString(), "toggle-pause"), QString());
+        QVERIFY(pumpUntil(*bus, [&] { return heard.presses == 1; }));
+        QCOMPARE(m_client->activate(QString(), "toggle-pause"), QString());
+        QVERIFY(pumpUntil(*bus, [&] { return heard.presses == 2; }));
+
+        const QStringList open = m_client->sessions();
+        QCOMPARE(open.size(), 1);
+        shortcut->release();
+        QVERIFY(pumpUntil(*bus, [&] { return m_client->sessions().isEmpty(); }));
+        QCOMPARE(loggedCall(QStringLiteral("Session.Close")).value(QStringLiteral("path")).toString(), open[0]);
+    }
+
+    void realPortalClosedByTheDesktop()
+    {
+        startBackendBehindRealPortal(QStringLiteral("accept"), true);
+        auto bus = SdBusConnection::openUser();
+        auto shortcut = PortalGlobalShortcut::create(bus);
+        QVERIFY(shortcut);
+        Heard heard;
+        listen(*shortcut, heard);
+        shortcut->bind(ctrlAltP);
+        QVERIFY(pumpUntil(*bus, [&] { return !heard.bindings.empty(); }));
+        QCOMPARE(stateName(heard.bindings[0].state), QStringLiteral("Bound"));
+        QCOMPARE(m_client->closeSession(QString()), QString());
+        QVERIFY(pumpUntil(*bus, [&] { return heard.bindings.size() == 2; }));
+        QCOMPARE(stateName(heard.bindings[1].state), QStringLiteral("Refused"));
+        QCOMPARE(QString::fromStdString(heard.bindings[1].detail),
+                 QStringLiteral("the desktop closed the shortcut session"));
+    }
+
+    void realPortalWithoutABackendForShortcuts()
+    {
+        // Debian 12's GNOME: the portal runs, but no backend of the desktop's offers global shortcuts.
+        startBackendBehindRealPortal(QStringLiteral("accept"), false);
+        QVERIFY(!PortalGlobalShortcut::create(SdBusConnection::openUser()));
+    }
+
 private:
-    void startPortal(const QStringList& arguments)
+    /**
+     * The stand-in backend, then Debian's xdg-desktop-portal on the private bus, told of the backend (or of none)
+     * through a portal file of the test's own.
+     */
+    void startBackendBehindRealPortal(const QString& answer, bool announced)
+    {
+        if (!QFile::exists(QString::fromLatin1(frontend))) {
+            QSKIP("xdg-desktop-portal is not installed (package xdg-desktop-portal)");
+        }
+        startDesktop({QStringLiteral("--shortcuts-backend"), answer}, backendName);
+        m_client->setDesktop(backendName);
+        const QString portals = m_directory->path() + QStringLiteral("/portals");
+        QVERIFY(QDir().mkpath(portals));
+        if (announced) {
+            QFile file(portals + QStringLiteral("/quivvotest.portal"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("[portal]\nDBusName=") + backendName +
+                       "\nInterfaces=org.freedesktop.impl.portal.GlobalShortcuts;\nUseIn=quivvotest\n");
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DESKTOP_PORTAL_DIR"), portals);
+        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("quivvotest"));
+        m_frontend.setProcessEnvironment(environment);
+        // Debian 12's portal warns of services a test bus lacks and complains at each CreateSession, whoever calls.
+        const QString errors = m_directory->path() + QStringLiteral("/xdg-desktop-portal.stderr");
+        m_frontend.setStandardOutputFile(QProcess::nullDevice());
+        m_frontend.setStandardErrorFile(errors);
+        m_frontend.start(QString::fromLatin1(frontend), {});
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_client->hasOwner(portalName)) {
+            if (m_frontend.state() == QProcess::NotRunning || timer.elapsed() > 15'000) {
+                QFile said(errors);
+                said.open(QIODevice::ReadOnly);
+                QFAIL(qPrintable(QStringLiteral("xdg-desktop-portal did not come up: ") +
+                                 QString::fromLocal8Bit(said.readAll())));
+            }
+            m_frontend.waitForFinished(50);
+        }
+    }
+
+    void startPortal(const QStringList& arguments) { startDesktop(arguments, portalName); }
+
+    void startDesktop(const QStringList& arguments, const char* name)
     {
         m_log = m_directory->path() + QStringLiteral("/portal.jsonl");
         m_portal.start(m_python, QStringList{QStringLiteral(QUIVVO_FAKE_DESKTOP_SERVICES), QStringLiteral("--address"),
@@ -611,7 +735,7 @@ private:
                                      arguments);
         QElapsedTimer timer;
         timer.start();
-        while (!m_client->hasOwner(portalName)) {
+        while (!m_client->hasOwner(name)) {
             QVERIFY2(m_portal.state() != QProcess::NotRunning && timer.elapsed() < 15'000,
                      qPrintable(QStringLiteral("the stand-in portal did not come up: ") +
                                 QString::fromLocal8Bit(m_portal.readAllStandardError())));
@@ -654,6 +778,7 @@ private:
     QString m_address;
     std::unique_ptr<BusClient> m_client;
     QProcess m_portal;
+    QProcess m_frontend;
     QString m_log;
 };
 
