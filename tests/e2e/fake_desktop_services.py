@@ -17,6 +17,7 @@ names are owned.
 
 import argparse
 import json
+import os
 import sys
 import time
 
@@ -433,7 +434,8 @@ class Portal(ShortcutsPortal):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--address", required=True, help="the session bus to serve on")
+    parser.add_argument("--address", default=os.environ.get("DBUS_STARTER_ADDRESS"),
+                        help="the session bus to serve on (default: the one that started us, when D-Bus did)")
     parser.add_argument("--log", help="file the calls are appended to as JSON lines")
     parser.add_argument("--screensaver", action="store_true", help="offer org.freedesktop.ScreenSaver")
     parser.add_argument("--screensaver-path", default="/org/freedesktop/ScreenSaver")
@@ -452,6 +454,8 @@ def main():
     parser.add_argument("--close-after-motions", type=int, default=0,
                         help="end the remote-desktop session after this many pointer motions (0: never)")
     args = parser.parse_args()
+    if not args.address:
+        parser.error("--address is needed when D-Bus did not start us")
 
     DBusGMainLoop(set_as_default=True)
     bus = dbus.bus.BusConnection(args.address)
@@ -474,6 +478,8 @@ def main():
         keep.append(ShortcutsControl(bus, backend, log))
     log.write(event="ready")
     loop = GLib.MainLoop()
+    # Started by D-Bus, nobody else ends us: we go with the bus.
+    bus.call_on_disconnection(lambda connection: loop.quit())
     # The test ends us with SIGTERM; GLib turns it into an orderly stop.
     GLib.unix_signal_add(GLib.PRIORITY_HIGH, 15, loop.quit)
     loop.run()

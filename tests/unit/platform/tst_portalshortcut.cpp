@@ -558,6 +558,41 @@ private Q_SLOTS:
         QVERIFY(pumpUntil(*bus, [&] { return heard.presses == 1; }));
     }
 
+    void aPortalNotYetRunningIsStarted()
+    {
+        // As on a desktop where nothing has needed the portal yet: D-Bus starts it at the first call.
+        m_log = m_directory->path() + QStringLiteral("/portal.jsonl");
+        const QString services = m_directory->path() + QStringLiteral("/services");
+        QVERIFY(QDir().mkpath(services));
+        QFile file(services + QStringLiteral("/portal.service"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2 %3 --log %4 --shortcuts accept\n")
+                .arg(QString::fromLatin1(portalName), m_python, QStringLiteral(QUIVVO_FAKE_DESKTOP_SERVICES), m_log)
+                .toUtf8());
+        file.close();
+        m_client.reset();
+        m_privateBus = std::make_unique<PrivateBus>();
+        const QString folder = m_directory->path() + QStringLiteral("/activating");
+        QVERIFY(QDir().mkpath(folder));
+        QString whyNot;
+        m_address = m_privateBus->start(folder, whyNot, services);
+        QVERIFY2(!m_address.isEmpty(), qPrintable(whyNot));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+        m_client = std::make_unique<BusClient>(m_address);
+        QVERIFY(!m_client->hasOwner(portalName));
+
+        auto bus = SdBusConnection::openUser();
+        auto shortcut = PortalGlobalShortcut::create(bus);
+        QVERIFY(shortcut);
+        Heard heard;
+        listen(*shortcut, heard);
+        shortcut->bind(ctrlAltP);
+        QVERIFY(pumpUntil(*bus, [&] { return !heard.bindings.empty(); }));
+        QCOMPARE(stateName(heard.bindings[0].state), QStringLiteral("Bound"));
+        // Started by the bus, the stand-in is the bus's to end: it goes with the bus at the end of the test.
+    }
+
     void unknownKeyAsksNothing()
     {
         startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});

@@ -4,7 +4,10 @@
 #include <QProcess>
 #include <QString>
 
-/** A dbus-daemon of the test's own, listening in @p directory and starting no services; stopped at the end. */
+/**
+ * A dbus-daemon of the test's own, listening in @p directory; it starts the services described in
+ * @p serviceDirectory when one is given, and none otherwise. Stopped at the end.
+ */
 class PrivateBus {
 public:
     ~PrivateBus()
@@ -16,7 +19,7 @@ public:
     }
 
     /** Starts it and returns its address, or "" with the reason in whyNot. */
-    QString start(const QString& directory, QString& whyNot)
+    QString start(const QString& directory, QString& whyNot, const QString& serviceDirectory = {})
     {
         const QString config = directory + QStringLiteral("/bus.conf");
         QFile file(config);
@@ -30,13 +33,16 @@ public:
                                   "  <type>session</type>\n"
                                   "  <listen>unix:dir=%1</listen>\n"
                                   "  <auth>EXTERNAL</auth>\n"
+                                  "%2"
                                   "  <policy context=\"default\">\n"
                                   "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
                                   "    <allow eavesdrop=\"true\"/>\n"
                                   "    <allow own=\"*\"/>\n"
                                   "  </policy>\n"
                                   "</busconfig>\n")
-                       .arg(directory)
+                       .arg(directory, serviceDirectory.isEmpty()
+                                           ? QString()
+                                           : QStringLiteral("  <servicedir>%1</servicedir>\n").arg(serviceDirectory))
                        .toUtf8());
         file.close();
         m_process.start(QStringLiteral("dbus-daemon"),
