@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <systemd/sd-bus.h>
@@ -21,8 +20,7 @@ using portal::readResults;
 
 constexpr const char* shortcutsInterface = "org.freedesktop.portal.GlobalShortcuts";
 // The version is read while the platform is made, before the window shows: a portal that hangs must not hold the
-// start for long. A running portal answers a property in milliseconds, one that D-Bus starts for it in well under a
-// second.
+// start for long. A running portal answers a property in milliseconds.
 constexpr std::uint64_t versionTimeoutUsec = 2'000'000;
 
 /** Qt's key texts whose keysym names differ from them; letters, digits and F-keys are mapped by rule. */
@@ -202,33 +200,11 @@ void PortalGlobalShortcut::SlotRelease::operator()(sd_bus_slot* slot) const
     sd_bus_slot_unref(slot);
 }
 
-namespace {
-
-/** Whether D-Bus starts the service @p name at the first call to it. */
-bool startable(sd_bus* bus, const char* name)
-{
-    sd_bus_message* reply = nullptr;
-    char** names = nullptr;
-    bool found = false;
-    if (sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                           "ListActivatableNames", nullptr, &reply, "") >= 0 &&
-        sd_bus_message_read_strv(reply, &names) >= 0 && names != nullptr) {
-        for (char** each = names; *each != nullptr; ++each) {
-            found = found || std::strcmp(*each, name) == 0;
-            free(*each);
-        }
-        free(names);
-    }
-    sd_bus_message_unref(reply);
-    return found;
-}
-
-} // namespace
-
 std::unique_ptr<PortalGlobalShortcut> PortalGlobalShortcut::create(std::shared_ptr<SdBusConnection> bus)
 {
-    // A desktop may start its portal only when a program first needs it; quivvoPad may start before any does.
-    if (!bus || (!bus->hasOwner(portal::name) && !startable(bus->get(), portal::name))) {
+    // A portal that is not running is not started for this: as for the pointer and the inhibitor, only a running
+    // one is asked. Desktops that offer global shortcuts (Plasma, GNOME 48) start theirs with the session.
+    if (!bus || !bus->hasOwner(portal::name)) {
         return nullptr;
     }
     sd_bus_error error = SD_BUS_ERROR_NULL;

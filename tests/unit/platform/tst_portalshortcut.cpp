@@ -558,9 +558,10 @@ private Q_SLOTS:
         QVERIFY(pumpUntil(*bus, [&] { return heard.presses == 1; }));
     }
 
-    void aPortalNotYetRunningIsStarted()
+    void aPortalNotRunningIsNotStarted()
     {
-        // As on a desktop where nothing has needed the portal yet: D-Bus starts it at the first call.
+        // As on a desktop where nothing has needed the portal yet, and D-Bus would start it at the first call: a
+        // shortcut is no reason to start one (on a desktop without global shortcuts it would stay for nothing).
         m_log = m_directory->path() + QStringLiteral("/portal.jsonl");
         const QString services = m_directory->path() + QStringLiteral("/services");
         QVERIFY(QDir().mkpath(services));
@@ -582,15 +583,11 @@ private Q_SLOTS:
         m_client = std::make_unique<BusClient>(m_address);
         QVERIFY(!m_client->hasOwner(portalName));
 
-        auto bus = SdBusConnection::openUser();
-        auto shortcut = PortalGlobalShortcut::create(bus);
-        QVERIFY(shortcut);
-        Heard heard;
-        listen(*shortcut, heard);
-        shortcut->bind(ctrlAltP);
-        QVERIFY(pumpUntil(*bus, [&] { return !heard.bindings.empty(); }));
-        QCOMPARE(stateName(heard.bindings[0].state), QStringLiteral("Bound"));
-        // Started by the bus, the stand-in is the bus's to end: it goes with the bus at the end of the test.
+        std::vector<std::shared_ptr<EventSource>> sources;
+        QVERIFY(!quivvo::platform::portalGlobalShortcut(sources));
+        QVERIFY(sources.empty());
+        QVERIFY(!m_client->hasOwner(portalName));
+        QVERIFY(!QFile::exists(m_log));
     }
 
     void unknownKeyAsksNothing()
