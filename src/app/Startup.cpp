@@ -166,12 +166,7 @@ ControlReply answerRequest(const ControlRequest& request, TquivvoForm& mainWindo
         mainWindow.resumeNudging();
         return reply;
     case ControlRequest::Kind::Toggle:
-        // The user's own pause; a rule in force is not the user's to toggle.
-        if (mainWindow.isPausedByUser()) {
-            mainWindow.resumeNudging();
-        } else {
-            mainWindow.pauseUntilResumed();
-        }
+        mainWindow.togglePause();
         return reply;
     case ControlRequest::Kind::Quit:
         // The window closes as "Quit" closes it once the answer has gone (SingleInstance::conversationEnded).
@@ -227,6 +222,8 @@ int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequ
     Tdm dataModule(*services->appDataFolder, *services->autostart);
 
     TquivvoForm mainWindow(dataModule, *services->idleClock, *services->pointer, {}, services->session);
+    mainWindow.useSystemServices(services->processes.get(), services->fullScreen.get(), services->notifier.get(),
+                                 services->shortcut.get());
     mainWindow.setUpdateDocumentUrl(options.updateDocumentUrl);
     // A later start asks for the window: it comes back as "Open" brings it, and to the front if it was behind.
     QObject::connect(&instance, &SingleInstance::showRequested, &mainWindow, [&mainWindow] {
