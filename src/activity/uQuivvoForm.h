@@ -203,8 +203,6 @@ private:
     platform::IdleClock& m_idleClock;
     platform::PointerInjector& m_pointer;
     platform::SessionCapabilities m_session;
-    /** The global shortcut that pauses and resumes; the rules page sets it. Null until one is held. */
-    ToggleShortcut* m_toggleShortcut = nullptr;
     Clocks m_clocks;
     FormState* m_formState = nullptr;
     QTimer* m_tmrIdle = nullptr;

@@ -6,6 +6,7 @@
 // The theme manager and the default locale are process-wide: every test leaves the desktop's own look and the
 // system locale in place again.
 
+#include "activity/ToggleShortcut.h"
 #include "FakePlatform.h"
 #include "MessageBoxWatcher.h"
 #include "settings/uQuivvoDM.h"
@@ -83,10 +84,10 @@ QByteArray settingsFile(const QByteArray& lines)
  * The global shortcut as the main window holds it, answering as a test tells it to: what each apply() asked and
  * what the file held at that moment, and the problem it reports, at once or later.
  */
-class FakeShortcut final : public QObject, public ShortcutSetting {
+class FakeShortcutSetting final : public QObject, public ShortcutSetting {
     Q_OBJECT
 public:
-    explicit FakeShortcut(Tdm& dataModule) : m_dm(dataModule) {}
+    explicit FakeShortcutSetting(Tdm& dataModule) : m_dm(dataModule) {}
 
     bool available() const override { return isAvailable; }
     void apply(bool enabled, const QString& keys) override
@@ -100,7 +101,7 @@ public:
     QString problem() const override { return current; }
     QMetaObject::Connection onProblemChanged(QObject* context, std::function<void()> changed) override
     {
-        return connect(this, &FakeShortcut::problemChanged, context, std::move(changed));
+        return connect(this, &FakeShortcutSetting::problemChanged, context, std::move(changed));
     }
     /** The desktop answers late, as a portal does. */
     void tell(const QString& problem)
@@ -412,6 +413,9 @@ private Q_SLOTS:
     void shortcutKeysAreOneUsableCombination();
     void shortcutProblemIsShownAndFollowed_data();
     void shortcutProblemIsShownAndFollowed();
+    void theProgramsShortcutAnswersThroughThePage_data();
+    void theProgramsShortcutAnswersThroughThePage();
+    void theSettingsDialogHandsTheSessionToTheRules();
 };
 
 void TestRulesDialog::init()
@@ -789,7 +793,7 @@ void TestRulesDialog::everyThemeKeepsTheDialogReadable()
     // Everything enabled, an error to show, and a shortcut that another program holds.
     Fixture f(settingsFile("PauseOnBattery=1\r\nWorkingHoursOnly=1\r\nWorkingFrom=25:00\r\nOnlyWhileProgramsRun=1\r\n"
                            "StopWhenAway=1\r\nToggleShortcut=1\r\n"));
-    FakeShortcut shortcut(*f.dataModule);
+    FakeShortcutSetting shortcut(*f.dataModule);
     shortcut.current = QStringLiteral("Another program holds Ctrl+Alt+P.");
     TfRules& dialog = f.openIn({}, &shortcut);
     if (whileOpen) {
@@ -1448,7 +1452,7 @@ void TestRulesDialog::openingShowsTheNewRulesAndWritesNothing()
     QFETCH(QString, keys);
     QFETCH(bool, minutesNote);
     Fixture f(stored);
-    FakeShortcut shortcut(*f.dataModule);
+    FakeShortcutSetting shortcut(*f.dataModule);
     f.openIn({}, &shortcut);
 
     const QList<ToggleSwitch*> toggles{f.ui().tsOnlyWhilePrograms, f.ui().tsPauseWhenFullScreen,
@@ -1636,7 +1640,7 @@ void TestRulesDialog::shortcutKeysAreOneUsableCombination()
     QFETCH(QString, status);
     const QByteArray file = settingsFile("ToggleShortcut=1\r\nToggleShortcutKeys=Ctrl+Alt+P\r\n");
     Fixture f(file);
-    FakeShortcut shortcut(*f.dataModule);
+    FakeShortcutSetting shortcut(*f.dataModule);
     TfRules& dialog = f.openIn({}, &shortcut);
     QKeySequenceEdit* edit = f.ui().kseShortcut;
     edit->setFocus(Qt::TabFocusReason);
@@ -1699,7 +1703,7 @@ void TestRulesDialog::shortcutProblemIsShownAndFollowed()
     QFETCH(QString, problemAtOpening);
     const QByteArray file = settingsFile(on ? "ToggleShortcut=1\r\n" : "ToggleShortcut=0\r\n");
     Fixture f(file);
-    FakeShortcut shortcut(*f.dataModule);
+    FakeShortcutSetting shortcut(*f.dataModule);
     shortcut.isAvailable = available;
     shortcut.current = problemAtOpening;
     // Held while on, where it can be; another program holds Ctrl+Alt+P.
@@ -1750,6 +1754,93 @@ void TestRulesDialog::shortcutProblemIsShownAndFollowed()
     QVERIFY(label->text().isEmpty());
     QVERIFY(!label->isVisible());
     QVERIFY(dialog.isVisible());
+}
+
+void TestRulesDialog::theProgramsShortcutAnswersThroughThePage_data()
+{
+    using State = platform::ShortcutBinding::State;
+    QTest::addColumn<int>("answer");      ///< what the key grab says at once
+    QTest::addColumn<int>("laterAnswer"); ///< what it says afterwards, for a Pending one; -1: nothing
+    QTest::addColumn<QString>("status");  ///< the text under the key box at the end
+    QTest::newRow("held") << int(State::Bound) << -1 << "";
+    QTest::newRow("taken") << int(State::Taken) << -1
+                           << "Ctrl+Shift+K is in use by another program. Choose other keys.";
+    QTest::newRow("no such key") << int(State::UnknownKey) << -1
+                                 << "This keyboard has no key for Ctrl+Shift+K. Choose other keys.";
+    QTest::newRow("refused") << int(State::Refused) << -1 << "The desktop did not allow the shortcut Ctrl+Shift+K.";
+    QTest::newRow("pending, then held") << int(State::Pending) << int(State::Bound) << "";
+    // The desktop answers while the dialog is open: the answer shows there.
+    QTest::newRow("pending, then taken") << int(State::Pending) << int(State::Taken)
+                                         << "Ctrl+Shift+K is in use by another program. Choose other keys.";
+}
+
+void TestRulesDialog::theProgramsShortcutAnswersThroughThePage()
+{
+    QFETCH(int, answer);
+    QFETCH(int, laterAnswer);
+    QFETCH(QString, status);
+    Fixture f(settingsFile("ToggleShortcut=0\r\nToggleShortcutKeys=Ctrl+Shift+K\r\n"));
+    quivvo::test::FakeShortcut grab;
+    grab.answer = platform::ShortcutBinding::State(answer);
+    ToggleShortcut shortcut(&grab);
+    TfRules& dialog = f.openIn({}, &shortcut);
+    QLabel* label = f.ui().lblShortcutStatus;
+    QVERIFY(!label->isVisible());
+
+    clickSwitch(f.ui().tsToggleShortcut);
+    QCOMPARE(f.dataModule->ToggleShortcut(), true);
+    QCOMPARE(grab.asked.size(), std::size_t(1));
+    QVERIFY(grab.asked[0].control && grab.asked[0].shift && !grab.asked[0].alt && !grab.asked[0].meta);
+    QCOMPARE(grab.asked[0].key, std::string("K"));
+    if (laterAnswer >= 0) {
+        QVERIFY(!label->isVisible());
+        grab.answerLater(platform::ShortcutBinding::State(laterAnswer));
+    }
+    QCOMPARE(label->text(), status);
+    QCOMPARE(label->isVisible(), !status.isEmpty());
+    QVERIFY(showsWhole(label));
+
+    // Switched off, the keys are let go and nothing is wrong any more.
+    clickSwitch(f.ui().tsToggleShortcut);
+    QVERIFY(!grab.held.has_value());
+    QVERIFY(!label->isVisible());
+    QVERIFY(dialog.isVisible());
+}
+
+void TestRulesDialog::theSettingsDialogHandsTheSessionToTheRules()
+{
+    // A Wayland session without a shortcut: the rules opened from the settings dialog say both.
+    Fixture f(settingsFile("ToggleShortcut=1\r\nPauseWhenFullScreen=1\r\n"));
+    ToggleShortcut shortcut(nullptr);
+    platform::SessionCapabilities session;
+    session.frontWindowKnowable = false;
+    session.globalShortcuts = false;
+    f.settingsDialog = std::make_unique<TfSettings>(*f.dataModule, nullptr, session, &shortcut);
+    Fixture::showActive(f.settingsDialog.get());
+    const QByteArray before = f.file();
+
+    QStringList seen;
+    QTimer finder;
+    finder.setInterval(10);
+    connect(&finder, &QTimer::timeout, this, [&] {
+        auto* rules = qobject_cast<TfRules*>(QApplication::activeModalWidget());
+        if (rules == nullptr || !rules->isVisible() || !seen.isEmpty()) {
+            return;
+        }
+        seen << QString::number(int(rules->ui().tsPauseWhenFullScreen->isEnabled()))
+             << QString::number(int(rules->ui().tsPauseWhenFullScreen->isOn()))
+             << QString::number(int(rules->ui().lblFullScreenUnavailable->isVisible()))
+             << QString::number(int(rules->ui().tsToggleShortcut->isEnabled()))
+             << QString::number(int(rules->ui().kseShortcut->isEnabled())) << rules->ui().lblShortcutStatus->text();
+        rules->ui().bClose->click();
+    });
+    finder.start();
+    QTest::mouseClick(f.settingsDialog->ui().lblRules, Qt::LeftButton, {},
+                      f.settingsDialog->ui().lblRules->rect().center());
+    finder.stop();
+    QCOMPARE(seen, QStringList({"0", "1", "1", "0", "0", shortcut.problem()}));
+    QVERIFY(shortcut.problem().contains(QStringLiteral("quivvoPad --toggle")));
+    QCOMPARE(f.settings(), sectionLines(before, QStringLiteral("Settings")));
 }
 
 QTEST_MAIN(TestRulesDialog)
