@@ -246,10 +246,17 @@ class KeyboardOnly(unittest.TestCase):
         self.x("xdotool", "type", "--delay", "60", " teams, zoom ")
         self.keys("Tab")
         wait_until(lambda: self.settings().get("Programs") == "teams, zoom", 5, what="Programs stored trimmed")
-        self.keys("space")                                   # pause while a full-screen window is in front
+        # Neither program runs here, and this desktop has one screen: those two rules go off again, so that the
+        # pause from the menu below starts from an active program.
+        self.keys("shift+Tab", "shift+Tab", "space")
+        wait_until(lambda: self.settings().get("OnlyWhileProgramsRun") == "0", 5, what="OnlyWhileProgramsRun off")
+        self.assertEqual(self.settings().get("Programs"), "teams, zoom")
+        self.keys("Tab", "space")                            # pause while a full-screen window is in front
         wait_until(lambda: self.settings().get("PauseWhenFullScreen") == "1", 5, what="PauseWhenFullScreen stored")
         self.keys("Tab", "space")                            # only while an external display is connected
         wait_until(lambda: self.settings().get("OnlyWhenDocked") == "1", 5, what="OnlyWhenDocked stored")
+        self.keys("space")
+        wait_until(lambda: self.settings().get("OnlyWhenDocked") == "0", 5, what="OnlyWhenDocked off again")
         self.keys("Tab", "space")                            # stop after I have been away for
         wait_until(lambda: self.settings().get("StopWhenAway") == "1", 5, what="StopWhenAway stored")
         self.keys("Tab", "Up")                               # 4 hours become 5
