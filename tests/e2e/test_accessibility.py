@@ -364,23 +364,23 @@ class Accessibility(unittest.TestCase):
             ("check box", "Monday", {"focusable"}, set(), set(), None),
             ("separator", "", set(), set(), set(), None),
             # The rules that keep awake only while it matters: all off in a fresh profile, their details disabled.
-            ("check box", "Only while one of these programs runs", {"focusable", "sensitive"}, {"checked"},
-             {"Toggle"}, "Only while one of these programs runs"),
+            ("check box", "While Programs Run :", {"focusable", "sensitive"}, {"checked"},
+             {"Toggle"}, "While Programs Run :"),
             ("text", "Programs", set(), {"sensitive", "enabled"}, set(), None),
             # An X11 desktop tells which window is in front: the switch works, and no note says otherwise.
-            ("check box", "Pause while a full-screen window is in front", {"focusable", "sensitive"}, {"checked"},
-             {"Toggle"}, "Pause while a full-screen window is in front"),
-            ("check box", "Only while an external display is connected", {"focusable", "sensitive"}, {"checked"},
-             {"Toggle"}, "Only while an external display is connected"),
-            ("check box", "Stop after I have been away for", {"focusable", "sensitive"}, {"checked"}, {"Toggle"},
-             "Stop after I have been away for"),
+            ("check box", "Pause In Full Screen :", {"focusable", "sensitive"}, {"checked"},
+             {"Toggle"}, "Pause In Full Screen :"),
+            ("check box", "Only When Docked :", {"focusable", "sensitive"}, {"checked"},
+             {"Toggle"}, "Only When Docked :"),
+            ("check box", "Stop When Away For :", {"focusable", "sensitive"}, {"checked"}, {"Toggle"},
+             "Stop When Away For :"),
             ("spin button", "Hours away", set(), {"sensitive", "enabled"}, set(), None),
-            ("check box", "Pause or resume with a shortcut", {"focusable", "sensitive"}, {"checked"}, {"Toggle"},
-             "Pause or resume with a shortcut"),
+            ("check box", "Pause Shortcut :", {"focusable", "sensitive"}, {"checked"}, {"Toggle"},
+             "Pause Shortcut :"),
             ("text", "Shortcut keys", set(), {"sensitive", "enabled"}, set(), None),
             # Notifications of the pause are on by default.
-            ("check box", "Show a notification when paused or resumed", {"focusable", "sensitive", "checked"}, set(),
-             {"Toggle"}, "Show a notification when paused or resumed"),
+            ("check box", "Notify On Toggle :", {"focusable", "sensitive", "checked"}, set(),
+             {"Toggle"}, "Notify On Toggle :"),
         ])
         self.assertEqual(value(self.control(rules, "spin button", "Hours away"))[1:], (1, 24, 1))
         self.assertFalse([node for node in descendants(rules) if node.name and "which window is in front" in node.name
@@ -404,12 +404,12 @@ class Accessibility(unittest.TestCase):
                    in [event[:4] for event in self.events], 10, "the alert's showing event")
 
         # The programs' switch, by its action: the box of names becomes usable, and a screen reader is told.
-        programs = self.control(rules, "check box", "Only while one of these programs runs")
+        programs = self.control(rules, "check box", "While Programs Run :")
         programs.queryAction().doAction(actions(programs).index("Toggle"))
         eventually(lambda: "checked" in states(programs), 10, "the programs switch read as checked")
         names = self.control(rules, "text", "Programs")
         eventually(lambda: "sensitive" in states(names), 10, "the programs' box enabled")
-        away = self.control(rules, "check box", "Stop after I have been away for")
+        away = self.control(rules, "check box", "Stop When Away For :")
         away.queryAction().doAction(actions(away).index("Toggle"))
         hours = self.control(rules, "spin button", "Hours away")
         eventually(lambda: "sensitive" in states(hours), 10, "the hours box enabled")

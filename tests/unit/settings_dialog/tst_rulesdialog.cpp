@@ -589,9 +589,9 @@ void TestRulesDialog::windowIsTheDesignedFixedDialog()
     Fixture f;
     TfRules& dialog = f.openShown();
     QCOMPARE(dialog.windowTitle(), dialogTitle);
-    // The designed 440 x 734, less the room of the note that only a Wayland session shows: it fits a screen
+    // The designed 440 x 764, less the room of the note that only a Wayland session shows: it fits a screen
     // 768 high with a task bar.
-    QCOMPARE(dialog.size(), QSize(440, 696));
+    QCOMPARE(dialog.size(), QSize(440, 728));
     QCOMPARE(dialog.minimumSize(), dialog.size());
     QCOMPARE(dialog.maximumSize(), dialog.size());
     QVERIFY(!dialog.isSizeGripEnabled());
@@ -685,25 +685,25 @@ void TestRulesDialog::captions_data()
                            << "To :"
                            << "teWorkingTo";
     QTest::newRow("lblOnlyWhilePrograms") << "lblOnlyWhilePrograms"
-                                          << "Only while one of these programs runs"
+                                          << "While Programs Run :"
                                           << "tsOnlyWhilePrograms";
     QTest::newRow("lblPauseWhenFullScreen") << "lblPauseWhenFullScreen"
-                                            << "Pause while a full-screen window is in front"
+                                            << "Pause In Full Screen :"
                                             << "tsPauseWhenFullScreen";
     QTest::newRow("lblOnlyWhenDocked") << "lblOnlyWhenDocked"
-                                       << "Only while an external display is connected"
+                                       << "Only When Docked :"
                                        << "tsOnlyWhenDocked";
     QTest::newRow("lblStopWhenAway") << "lblStopWhenAway"
-                                     << "Stop after I have been away for"
+                                     << "Stop When Away For :"
                                      << "tsStopWhenAway";
     QTest::newRow("lblHours") << "lblHours"
                               << "hours"
                               << "nbAwayHours";
     QTest::newRow("lblToggleShortcut") << "lblToggleShortcut"
-                                       << "Pause or resume with a shortcut"
+                                       << "Pause Shortcut :"
                                        << "tsToggleShortcut";
     QTest::newRow("lblToggleNotifications") << "lblToggleNotifications"
-                                            << "Show a notification when paused or resumed"
+                                            << "Notify On Toggle :"
                                             << "tsToggleNotifications";
 }
 
@@ -1518,7 +1518,7 @@ void TestRulesDialog::fullScreenRuleWhereTheFrontWindowIsUnknown()
     QCOMPARE(toggle->accessibleDescription(), knowable ? QString() : note->text());
     QVERIFY(showsWhole(note));
     // The note takes room of its own only where it shows.
-    QCOMPARE(dialog.height(), knowable ? 696 : 734);
+    QCOMPARE(dialog.height(), knowable ? 728 : 764);
     QVERIFY(note->geometry().top() > toggle->geometry().bottom() || !knowable);
     QVERIFY2(overlaps(dialog).isEmpty(), qPrintable(overlaps(dialog).join(", ")));
     for (QWidget* control : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
