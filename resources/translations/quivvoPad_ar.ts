@@ -113,6 +113,50 @@
         <source>Close</source>
         <translation>إغلاق</translation>
     </message>
+    <message>
+        <source>While Programs Run :</source>
+        <translation>أثناء تشغيل البرامج:</translation>
+    </message>
+    <message>
+        <source>e.g. teams, zoom, blender.exe</source>
+        <translation>مثل teams, zoom, blender.exe</translation>
+    </message>
+    <message>
+        <source>Programs</source>
+        <translation>البرامج</translation>
+    </message>
+    <message>
+        <source>Pause In Full Screen :</source>
+        <translation>إيقاف مؤقت في ملء الشاشة:</translation>
+    </message>
+    <message>
+        <source>This desktop does not let programs see which window is in front.</source>
+        <translation>لا يسمح سطح المكتب هذا للبرامج بمعرفة النافذة الموجودة في المقدمة.</translation>
+    </message>
+    <message>
+        <source>Only When Docked :</source>
+        <translation>مع شاشة خارجية فقط:</translation>
+    </message>
+    <message>
+        <source>Stop When Away For :</source>
+        <translation>إيقاف بعد غياب لمدة:</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>ساعات</translation>
+    </message>
+    <message>
+        <source>Pause Shortcut :</source>
+        <translation>اختصار الإيقاف المؤقت:</translation>
+    </message>
+    <message>
+        <source>Shortcut keys</source>
+        <translation>مفاتيح الاختصار</translation>
+    </message>
+    <message>
+        <source>Notify On Toggle :</source>
+        <translation>إشعار عند التبديل:</translation>
+    </message>
 </context>
 <context>
     <name>TfSettings</name>
@@ -367,6 +411,22 @@
     <message>
         <source>The working hours in the settings file cannot be read: %1. The defaults are shown, and are stored once you change the hours.</source>
         <translation>تعذرت قراءة ساعات العمل في ملف الإعدادات: %1. تُعرض القيم الافتراضية، وتُحفظ بمجرد تغيير الساعات.</translation>
+    </message>
+    <message>
+        <source>Hours away</source>
+        <translation>ساعات الغياب</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of %1 minutes, which applies in place of the hours.</source>
+        <translation>يحدد ملف الإعدادات حدًا مدته %1 دقيقة، ويُطبَّق بدلًا من الساعات.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be the shortcut: it needs Ctrl, Alt or Meta, unless it is a function key. The shortcut stays %2.</source>
+        <translation>لا يمكن أن يكون %1 هو الاختصار: يلزم Ctrl أو Alt أو Meta، ما لم يكن مفتاح وظيفة. يبقى الاختصار %2.</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of 1 minute, which applies in place of the hours.</source>
+        <translation>يحدد ملف الإعدادات حدًا مدته دقيقة واحدة، ويُطبَّق بدلًا من الساعات.</translation>
     </message>
 </context>
 <context>

@@ -113,6 +113,50 @@
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>While Programs Run :</source>
+        <translation>Solange Programme laufen:</translation>
+    </message>
+    <message>
+        <source>e.g. teams, zoom, blender.exe</source>
+        <translation>z. B. teams, zoom, blender.exe</translation>
+    </message>
+    <message>
+        <source>Programs</source>
+        <translation>Programme</translation>
+    </message>
+    <message>
+        <source>Pause In Full Screen :</source>
+        <translation>Pause bei Vollbild:</translation>
+    </message>
+    <message>
+        <source>This desktop does not let programs see which window is in front.</source>
+        <translation>Diese Arbeitsumgebung lässt Programme nicht sehen, welches Fenster im Vordergrund ist.</translation>
+    </message>
+    <message>
+        <source>Only When Docked :</source>
+        <translation>Nur mit externem Bildschirm:</translation>
+    </message>
+    <message>
+        <source>Stop When Away For :</source>
+        <translation>Stopp nach Abwesenheit von:</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>Stunden</translation>
+    </message>
+    <message>
+        <source>Pause Shortcut :</source>
+        <translation>Tastenkürzel für Pause:</translation>
+    </message>
+    <message>
+        <source>Shortcut keys</source>
+        <translation>Tasten des Kürzels</translation>
+    </message>
+    <message>
+        <source>Notify On Toggle :</source>
+        <translation>Bei Umschalten melden:</translation>
+    </message>
 </context>
 <context>
     <name>TfSettings</name>
@@ -367,6 +411,22 @@
     <message>
         <source>The working hours in the settings file cannot be read: %1. The defaults are shown, and are stored once you change the hours.</source>
         <translation>Die Arbeitszeit in der Einstellungsdatei kann nicht gelesen werden: %1. Die Standardwerte werden angezeigt und gespeichert, sobald Sie die Zeiten ändern.</translation>
+    </message>
+    <message>
+        <source>Hours away</source>
+        <translation>Stunden abwesend</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of %1 minutes, which applies in place of the hours.</source>
+        <translation>Die Einstellungsdatei legt eine Grenze von %1 Minuten fest, die anstelle der Stunden gilt.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be the shortcut: it needs Ctrl, Alt or Meta, unless it is a function key. The shortcut stays %2.</source>
+        <translation>%1 kann nicht das Tastenkürzel sein: Es braucht Strg, Alt oder Meta, außer bei einer Funktionstaste. Das Tastenkürzel bleibt %2.</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of 1 minute, which applies in place of the hours.</source>
+        <translation>Die Einstellungsdatei legt eine Grenze von 1 Minute fest, die anstelle der Stunden gilt.</translation>
     </message>
 </context>
 <context>

@@ -113,6 +113,50 @@
             <source>Close</source>
             <translation>[Çľöšé ~~]</translation>
         </message>
+        <message>
+            <source>While Programs Run :</source>
+            <translation>[Ŵĥîľé Þŕöĝŕåɱš Ŕûñ : ~~~~~~]</translation>
+        </message>
+        <message>
+            <source>e.g. teams, zoom, blender.exe</source>
+            <translation>[é.ĝ. ţéåɱš, žööɱ, ƀľéñđéŕ.éẋé ~~~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>Programs</source>
+            <translation>[Þŕöĝŕåɱš ~~]</translation>
+        </message>
+        <message>
+            <source>Pause In Full Screen :</source>
+            <translation>[Þåûšé Îñ Ƒûľľ Šçŕééñ : ~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>This desktop does not let programs see which window is in front.</source>
+            <translation>[Ţĥîš đéšķţöþ đöéš ñöţ ľéţ þŕöĝŕåɱš šéé ŵĥîçĥ ŵîñđöŵ îš îñ ƒŕöñţ. ~~~~~~~~~~~~~~~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>Only When Docked :</source>
+            <translation>[Öñľý Ŵĥéñ Đöçķéđ : ~~~~~~]</translation>
+        </message>
+        <message>
+            <source>Stop When Away For :</source>
+            <translation>[Šţöþ Ŵĥéñ Åŵåý Ƒöŕ : ~~~~~~]</translation>
+        </message>
+        <message>
+            <source>hours</source>
+            <translation>[ĥöûŕš ~~]</translation>
+        </message>
+        <message>
+            <source>Pause Shortcut :</source>
+            <translation>[Þåûšé Šĥöŕţçûţ : ~~~~~]</translation>
+        </message>
+        <message>
+            <source>Shortcut keys</source>
+            <translation>[Šĥöŕţçûţ ķéýš ~~~~]</translation>
+        </message>
+        <message>
+            <source>Notify On Toggle :</source>
+            <translation>[Ñöţîƒý Öñ Ţöĝĝľé : ~~~~~~]</translation>
+        </message>
     </context>
     <context>
         <name>TfSettings</name>
@@ -367,6 +411,22 @@
         <message>
             <source>The working hours in the settings file cannot be read: %1. The defaults are shown, and are stored once you change the hours.</source>
             <translation>[Ţĥé ŵöŕķîñĝ ĥöûŕš îñ ţĥé šéţţîñĝš ƒîľé çåññöţ ƀé ŕéåđ: %1. Ţĥé đéƒåûľţš åŕé šĥöŵñ, åñđ åŕé šţöŕéđ öñçé ýöû çĥåñĝé ţĥé ĥöûŕš. ~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>Hours away</source>
+            <translation>[Ĥöûŕš åŵåý ~~~]</translation>
+        </message>
+        <message>
+            <source>The settings file sets a limit of %1 minutes, which applies in place of the hours.</source>
+            <translation>[Ţĥé šéţţîñĝš ƒîľé šéţš å ľîɱîţ öƒ %1 ɱîñûţéš, ŵĥîçĥ åþþľîéš îñ þľåçé öƒ ţĥé ĥöûŕš. ~~~~~~~~~~~~~~~~~~~~~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>%1 cannot be the shortcut: it needs Ctrl, Alt or Meta, unless it is a function key. The shortcut stays %2.</source>
+            <translation>[%1 çåññöţ ƀé ţĥé šĥöŕţçûţ: îţ ñééđš Çţŕľ, Åľţ öŕ Ṁéţå, ûñľéšš îţ îš å ƒûñçţîöñ ķéý. Ţĥé šĥöŕţçûţ šţåýš %2. ~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>The settings file sets a limit of 1 minute, which applies in place of the hours.</source>
+            <translation>[Ţĥé šéţţîñĝš ƒîľé šéţš å ľîɱîţ öƒ 1 ɱîñûţé, ŵĥîçĥ åþþľîéš îñ þľåçé öƒ ţĥé ĥöûŕš. ~~~~~~~~~~~~~~~~~~~~~~~~~~]</translation>
         </message>
     </context>
     <context>

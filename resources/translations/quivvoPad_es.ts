@@ -113,6 +113,50 @@
         <source>Close</source>
         <translation>Cerrar</translation>
     </message>
+    <message>
+        <source>While Programs Run :</source>
+        <translation>Mientras se ejecuten:</translation>
+    </message>
+    <message>
+        <source>e.g. teams, zoom, blender.exe</source>
+        <translation>p. ej., teams, zoom, blender.exe</translation>
+    </message>
+    <message>
+        <source>Programs</source>
+        <translation>Programas</translation>
+    </message>
+    <message>
+        <source>Pause In Full Screen :</source>
+        <translation>Pausar a pantalla completa:</translation>
+    </message>
+    <message>
+        <source>This desktop does not let programs see which window is in front.</source>
+        <translation>Este escritorio no deja que los programas vean qué ventana está delante.</translation>
+    </message>
+    <message>
+        <source>Only When Docked :</source>
+        <translation>Solo con pantalla externa:</translation>
+    </message>
+    <message>
+        <source>Stop When Away For :</source>
+        <translation>Detener tras ausencia de:</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>horas</translation>
+    </message>
+    <message>
+        <source>Pause Shortcut :</source>
+        <translation>Atajo de pausa:</translation>
+    </message>
+    <message>
+        <source>Shortcut keys</source>
+        <translation>Teclas del atajo</translation>
+    </message>
+    <message>
+        <source>Notify On Toggle :</source>
+        <translation>Avisar al alternar:</translation>
+    </message>
 </context>
 <context>
     <name>TfSettings</name>
@@ -367,6 +411,22 @@
     <message>
         <source>The working hours in the settings file cannot be read: %1. The defaults are shown, and are stored once you change the hours.</source>
         <translation>No se puede leer el horario laboral del archivo de configuración: %1. Se muestran los valores predeterminados, que se guardarán en cuanto cambie las horas.</translation>
+    </message>
+    <message>
+        <source>Hours away</source>
+        <translation>Horas de ausencia</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of %1 minutes, which applies in place of the hours.</source>
+        <translation>El archivo de configuración fija un límite de %1 minutos, que se aplica en lugar de las horas.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be the shortcut: it needs Ctrl, Alt or Meta, unless it is a function key. The shortcut stays %2.</source>
+        <translation>%1 no puede ser el atajo: necesita Ctrl, Alt o Meta, salvo que sea una tecla de función. El atajo sigue siendo %2.</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of 1 minute, which applies in place of the hours.</source>
+        <translation>El archivo de configuración fija un límite de 1 minuto, que se aplica en lugar de las horas.</translation>
     </message>
 </context>
 <context>

@@ -113,6 +113,50 @@
         <source>Close</source>
         <translation>Fermer</translation>
     </message>
+    <message>
+        <source>While Programs Run :</source>
+        <translation>Pendant ces programmes :</translation>
+    </message>
+    <message>
+        <source>e.g. teams, zoom, blender.exe</source>
+        <translation>p. ex. teams, zoom, blender.exe</translation>
+    </message>
+    <message>
+        <source>Programs</source>
+        <translation>Programmes</translation>
+    </message>
+    <message>
+        <source>Pause In Full Screen :</source>
+        <translation>Pause en plein écran :</translation>
+    </message>
+    <message>
+        <source>This desktop does not let programs see which window is in front.</source>
+        <translation>Ce bureau ne laisse pas les programmes voir quelle fenêtre est au premier plan.</translation>
+    </message>
+    <message>
+        <source>Only When Docked :</source>
+        <translation>Seulement avec écran externe :</translation>
+    </message>
+    <message>
+        <source>Stop When Away For :</source>
+        <translation>Arrêt après une absence de :</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>heures</translation>
+    </message>
+    <message>
+        <source>Pause Shortcut :</source>
+        <translation>Raccourci de pause :</translation>
+    </message>
+    <message>
+        <source>Shortcut keys</source>
+        <translation>Touches du raccourci</translation>
+    </message>
+    <message>
+        <source>Notify On Toggle :</source>
+        <translation>Notifier à chaque bascule :</translation>
+    </message>
 </context>
 <context>
     <name>TfSettings</name>
@@ -367,6 +411,22 @@
     <message>
         <source>The working hours in the settings file cannot be read: %1. The defaults are shown, and are stored once you change the hours.</source>
         <translation>Les heures de travail du fichier de paramètres sont illisibles : %1. Les valeurs par défaut sont affichées et seront enregistrées dès que vous modifierez les heures.</translation>
+    </message>
+    <message>
+        <source>Hours away</source>
+        <translation>Heures d’absence</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of %1 minutes, which applies in place of the hours.</source>
+        <translation>Le fichier de réglages fixe une limite de %1 minutes, qui s’applique à la place des heures.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be the shortcut: it needs Ctrl, Alt or Meta, unless it is a function key. The shortcut stays %2.</source>
+        <translation>%1 ne peut pas être le raccourci : il faut Ctrl, Alt ou Méta, sauf pour une touche de fonction. Le raccourci reste %2.</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of 1 minute, which applies in place of the hours.</source>
+        <translation>Le fichier de réglages fixe une limite de 1 minute, qui s’applique à la place des heures.</translation>
     </message>
 </context>
 <context>

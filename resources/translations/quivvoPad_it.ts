@@ -113,6 +113,50 @@
         <source>Close</source>
         <translation>Chiudi</translation>
     </message>
+    <message>
+        <source>While Programs Run :</source>
+        <translation>Mentre girano programmi:</translation>
+    </message>
+    <message>
+        <source>e.g. teams, zoom, blender.exe</source>
+        <translation>ad es. teams, zoom, blender.exe</translation>
+    </message>
+    <message>
+        <source>Programs</source>
+        <translation>Programmi</translation>
+    </message>
+    <message>
+        <source>Pause In Full Screen :</source>
+        <translation>Pausa a schermo intero:</translation>
+    </message>
+    <message>
+        <source>This desktop does not let programs see which window is in front.</source>
+        <translation>Questo desktop non consente ai programmi di vedere quale finestra è in primo piano.</translation>
+    </message>
+    <message>
+        <source>Only When Docked :</source>
+        <translation>Solo con schermo esterno:</translation>
+    </message>
+    <message>
+        <source>Stop When Away For :</source>
+        <translation>Ferma dopo un&apos;assenza di:</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>ore</translation>
+    </message>
+    <message>
+        <source>Pause Shortcut :</source>
+        <translation>Scorciatoia di pausa:</translation>
+    </message>
+    <message>
+        <source>Shortcut keys</source>
+        <translation>Tasti della scorciatoia</translation>
+    </message>
+    <message>
+        <source>Notify On Toggle :</source>
+        <translation>Avvisa a ogni cambio:</translation>
+    </message>
 </context>
 <context>
     <name>TfSettings</name>
@@ -367,6 +411,22 @@
     <message>
         <source>The working hours in the settings file cannot be read: %1. The defaults are shown, and are stored once you change the hours.</source>
         <translation>Impossibile leggere l&apos;orario di lavoro nel file delle impostazioni: %1. Sono mostrati i valori predefiniti, che verranno salvati appena modifichi gli orari.</translation>
+    </message>
+    <message>
+        <source>Hours away</source>
+        <translation>Ore di assenza</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of %1 minutes, which applies in place of the hours.</source>
+        <translation>Il file delle impostazioni fissa un limite di %1 minuti, che vale al posto delle ore.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be the shortcut: it needs Ctrl, Alt or Meta, unless it is a function key. The shortcut stays %2.</source>
+        <translation>%1 non può essere la scorciatoia: servono Ctrl, Alt o Meta, a meno che sia un tasto funzione. La scorciatoia resta %2.</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of 1 minute, which applies in place of the hours.</source>
+        <translation>Il file delle impostazioni fissa un limite di 1 minuto, che vale al posto delle ore.</translation>
     </message>
 </context>
 <context>

@@ -113,6 +113,50 @@
         <source>Close</source>
         <translation>閉じる</translation>
     </message>
+    <message>
+        <source>While Programs Run :</source>
+        <translation>プログラムの実行中のみ:</translation>
+    </message>
+    <message>
+        <source>e.g. teams, zoom, blender.exe</source>
+        <translation>例: teams, zoom, blender.exe</translation>
+    </message>
+    <message>
+        <source>Programs</source>
+        <translation>プログラム</translation>
+    </message>
+    <message>
+        <source>Pause In Full Screen :</source>
+        <translation>全画面表示中は一時停止:</translation>
+    </message>
+    <message>
+        <source>This desktop does not let programs see which window is in front.</source>
+        <translation>このデスクトップでは、どのウィンドウが前面にあるかをプログラムが知ることはできません。</translation>
+    </message>
+    <message>
+        <source>Only When Docked :</source>
+        <translation>外部ディスプレイ接続時のみ:</translation>
+    </message>
+    <message>
+        <source>Stop When Away For :</source>
+        <translation>離席が続いたら停止:</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>Pause Shortcut :</source>
+        <translation>一時停止のショートカット:</translation>
+    </message>
+    <message>
+        <source>Shortcut keys</source>
+        <translation>ショートカットのキー</translation>
+    </message>
+    <message>
+        <source>Notify On Toggle :</source>
+        <translation>切り替え時に通知:</translation>
+    </message>
 </context>
 <context>
     <name>TfSettings</name>
@@ -367,6 +411,22 @@
     <message>
         <source>The working hours in the settings file cannot be read: %1. The defaults are shown, and are stored once you change the hours.</source>
         <translation>設定ファイルの勤務時間を読み取れません: %1。既定値を表示しています。時刻を変更すると保存されます。</translation>
+    </message>
+    <message>
+        <source>Hours away</source>
+        <translation>離席時間</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of %1 minutes, which applies in place of the hours.</source>
+        <translation>設定ファイルで %1 分の制限が設定されており、時間の代わりに適用されます。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be the shortcut: it needs Ctrl, Alt or Meta, unless it is a function key. The shortcut stays %2.</source>
+        <translation>%1 はショートカットにできません: ファンクションキー以外は Ctrl、Alt、Meta のいずれかが必要です。ショートカットは %2 のままです。</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of 1 minute, which applies in place of the hours.</source>
+        <translation>設定ファイルで 1 分の制限が設定されており、時間の代わりに適用されます。</translation>
     </message>
 </context>
 <context>

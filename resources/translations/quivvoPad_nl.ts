@@ -113,6 +113,50 @@
         <source>Close</source>
         <translation>Sluiten</translation>
     </message>
+    <message>
+        <source>While Programs Run :</source>
+        <translation>Zolang programma&apos;s draaien:</translation>
+    </message>
+    <message>
+        <source>e.g. teams, zoom, blender.exe</source>
+        <translation>bijv. teams, zoom, blender.exe</translation>
+    </message>
+    <message>
+        <source>Programs</source>
+        <translation>Programma&apos;s</translation>
+    </message>
+    <message>
+        <source>Pause In Full Screen :</source>
+        <translation>Pauzeren bij volledig scherm:</translation>
+    </message>
+    <message>
+        <source>This desktop does not let programs see which window is in front.</source>
+        <translation>Deze werkomgeving laat programma&apos;s niet zien welk venster vooraan staat.</translation>
+    </message>
+    <message>
+        <source>Only When Docked :</source>
+        <translation>Alleen met extern scherm:</translation>
+    </message>
+    <message>
+        <source>Stop When Away For :</source>
+        <translation>Stoppen na afwezigheid van:</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>uur</translation>
+    </message>
+    <message>
+        <source>Pause Shortcut :</source>
+        <translation>Sneltoets voor pauze:</translation>
+    </message>
+    <message>
+        <source>Shortcut keys</source>
+        <translation>Toetsen van de sneltoets</translation>
+    </message>
+    <message>
+        <source>Notify On Toggle :</source>
+        <translation>Melden bij omschakelen:</translation>
+    </message>
 </context>
 <context>
     <name>TfSettings</name>
@@ -367,6 +411,22 @@
     <message>
         <source>The working hours in the settings file cannot be read: %1. The defaults are shown, and are stored once you change the hours.</source>
         <translation>De werktijd in het instellingenbestand kan niet worden gelezen: %1. De standaardwaarden worden getoond en opgeslagen zodra u de tijden wijzigt.</translation>
+    </message>
+    <message>
+        <source>Hours away</source>
+        <translation>Uren afwezig</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of %1 minutes, which applies in place of the hours.</source>
+        <translation>Het instellingenbestand stelt een grens van %1 minuten in, die geldt in plaats van de uren.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be the shortcut: it needs Ctrl, Alt or Meta, unless it is a function key. The shortcut stays %2.</source>
+        <translation>%1 kan de sneltoets niet zijn: er is Ctrl, Alt of Meta nodig, behalve bij een functietoets. De sneltoets blijft %2.</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of 1 minute, which applies in place of the hours.</source>
+        <translation>Het instellingenbestand stelt een grens van 1 minuut in, die geldt in plaats van de uren.</translation>
     </message>
 </context>
 <context>

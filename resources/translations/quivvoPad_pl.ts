@@ -113,6 +113,50 @@
         <source>Close</source>
         <translation>Zamknij</translation>
     </message>
+    <message>
+        <source>While Programs Run :</source>
+        <translation>Gdy działają programy:</translation>
+    </message>
+    <message>
+        <source>e.g. teams, zoom, blender.exe</source>
+        <translation>np. teams, zoom, blender.exe</translation>
+    </message>
+    <message>
+        <source>Programs</source>
+        <translation>Programy</translation>
+    </message>
+    <message>
+        <source>Pause In Full Screen :</source>
+        <translation>Wstrzymaj przy pełnym ekranie:</translation>
+    </message>
+    <message>
+        <source>This desktop does not let programs see which window is in front.</source>
+        <translation>To środowisko nie pozwala programom sprawdzić, które okno jest na wierzchu.</translation>
+    </message>
+    <message>
+        <source>Only When Docked :</source>
+        <translation>Tylko z zewnętrznym ekranem:</translation>
+    </message>
+    <message>
+        <source>Stop When Away For :</source>
+        <translation>Zatrzymaj po nieobecności:</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>godz.</translation>
+    </message>
+    <message>
+        <source>Pause Shortcut :</source>
+        <translation>Skrót wstrzymania:</translation>
+    </message>
+    <message>
+        <source>Shortcut keys</source>
+        <translation>Klawisze skrótu</translation>
+    </message>
+    <message>
+        <source>Notify On Toggle :</source>
+        <translation>Powiadamiaj o przełączeniu:</translation>
+    </message>
 </context>
 <context>
     <name>TfSettings</name>
@@ -367,6 +411,22 @@
     <message>
         <source>The working hours in the settings file cannot be read: %1. The defaults are shown, and are stored once you change the hours.</source>
         <translation>Nie można odczytać godzin pracy z pliku ustawień: %1. Wyświetlane są wartości domyślne, które zostaną zapisane po zmianie godzin.</translation>
+    </message>
+    <message>
+        <source>Hours away</source>
+        <translation>Godziny nieobecności</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of %1 minutes, which applies in place of the hours.</source>
+        <translation>Plik ustawień ustala limit %1 min, który obowiązuje zamiast godzin.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be the shortcut: it needs Ctrl, Alt or Meta, unless it is a function key. The shortcut stays %2.</source>
+        <translation>%1 nie może być skrótem: potrzebny jest Ctrl, Alt lub Meta, chyba że to klawisz funkcyjny. Skrót pozostaje %2.</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of 1 minute, which applies in place of the hours.</source>
+        <translation>Plik ustawień ustala limit 1 minuty, który obowiązuje zamiast godzin.</translation>
     </message>
 </context>
 <context>

@@ -113,6 +113,50 @@
         <source>Close</source>
         <translation>Fechar</translation>
     </message>
+    <message>
+        <source>While Programs Run :</source>
+        <translation>Enquanto programas rodam:</translation>
+    </message>
+    <message>
+        <source>e.g. teams, zoom, blender.exe</source>
+        <translation>ex.: teams, zoom, blender.exe</translation>
+    </message>
+    <message>
+        <source>Programs</source>
+        <translation>Programas</translation>
+    </message>
+    <message>
+        <source>Pause In Full Screen :</source>
+        <translation>Pausar em tela cheia:</translation>
+    </message>
+    <message>
+        <source>This desktop does not let programs see which window is in front.</source>
+        <translation>Este ambiente não deixa os programas verem qual janela está à frente.</translation>
+    </message>
+    <message>
+        <source>Only When Docked :</source>
+        <translation>Só com tela externa:</translation>
+    </message>
+    <message>
+        <source>Stop When Away For :</source>
+        <translation>Parar após ausência de:</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>horas</translation>
+    </message>
+    <message>
+        <source>Pause Shortcut :</source>
+        <translation>Atalho de pausa:</translation>
+    </message>
+    <message>
+        <source>Shortcut keys</source>
+        <translation>Teclas do atalho</translation>
+    </message>
+    <message>
+        <source>Notify On Toggle :</source>
+        <translation>Avisar ao alternar:</translation>
+    </message>
 </context>
 <context>
     <name>TfSettings</name>
@@ -367,6 +411,22 @@
     <message>
         <source>The working hours in the settings file cannot be read: %1. The defaults are shown, and are stored once you change the hours.</source>
         <translation>Não é possível ler o horário de trabalho do arquivo de configurações: %1. Os valores padrão são exibidos e serão salvos assim que você alterar os horários.</translation>
+    </message>
+    <message>
+        <source>Hours away</source>
+        <translation>Horas de ausência</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of %1 minutes, which applies in place of the hours.</source>
+        <translation>O arquivo de configurações define um limite de %1 minutos, que vale no lugar das horas.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be the shortcut: it needs Ctrl, Alt or Meta, unless it is a function key. The shortcut stays %2.</source>
+        <translation>%1 não pode ser o atalho: precisa de Ctrl, Alt ou Meta, a menos que seja uma tecla de função. O atalho continua %2.</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of 1 minute, which applies in place of the hours.</source>
+        <translation>O arquivo de configurações define um limite de 1 minuto, que vale no lugar das horas.</translation>
     </message>
 </context>
 <context>

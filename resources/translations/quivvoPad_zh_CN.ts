@@ -113,6 +113,50 @@
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>While Programs Run :</source>
+        <translation>仅在程序运行时：</translation>
+    </message>
+    <message>
+        <source>e.g. teams, zoom, blender.exe</source>
+        <translation>例如 teams, zoom, blender.exe</translation>
+    </message>
+    <message>
+        <source>Programs</source>
+        <translation>程序</translation>
+    </message>
+    <message>
+        <source>Pause In Full Screen :</source>
+        <translation>全屏时暂停：</translation>
+    </message>
+    <message>
+        <source>This desktop does not let programs see which window is in front.</source>
+        <translation>此桌面不允许程序查看哪个窗口在前台。</translation>
+    </message>
+    <message>
+        <source>Only When Docked :</source>
+        <translation>仅在连接外接显示器时：</translation>
+    </message>
+    <message>
+        <source>Stop When Away For :</source>
+        <translation>离开超过此时间后停止：</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>小时</translation>
+    </message>
+    <message>
+        <source>Pause Shortcut :</source>
+        <translation>暂停快捷键：</translation>
+    </message>
+    <message>
+        <source>Shortcut keys</source>
+        <translation>快捷键按键</translation>
+    </message>
+    <message>
+        <source>Notify On Toggle :</source>
+        <translation>切换时通知：</translation>
+    </message>
 </context>
 <context>
     <name>TfSettings</name>
@@ -367,6 +411,22 @@
     <message>
         <source>The working hours in the settings file cannot be read: %1. The defaults are shown, and are stored once you change the hours.</source>
         <translation>无法读取设置文件中的工作时间：%1。现在显示的是默认值，您更改时间后即会保存。</translation>
+    </message>
+    <message>
+        <source>Hours away</source>
+        <translation>离开小时数</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of %1 minutes, which applies in place of the hours.</source>
+        <translation>设置文件设定了 %1 分钟的限制，它代替小时数生效。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be the shortcut: it needs Ctrl, Alt or Meta, unless it is a function key. The shortcut stays %2.</source>
+        <translation>%1 不能作为快捷键：除功能键外，需要 Ctrl、Alt 或 Meta。快捷键仍为 %2。</translation>
+    </message>
+    <message>
+        <source>The settings file sets a limit of 1 minute, which applies in place of the hours.</source>
+        <translation>设置文件设定了 1 分钟的限制，它代替小时数生效。</translation>
     </message>
 </context>
 <context>

@@ -294,11 +294,13 @@ void TfRules::FormCreate()
     m_ui->tsStopWhenAway->setState(m_dm.StopWhenAway());
     m_ui->nbAwayHours->setValue(m_dm.StopWhenAwayHours());
     // A limit in minutes is a hand edit (the tests set one): the hours still show, but they are not what applies.
-    const int minutes = m_dm.StopWhenAwayMinutes();
+    const int minutes = m_dm.StopWhenAwayMinutes() > 0 ? awayMinutesRange.bring(m_dm.StopWhenAwayMinutes()) : 0;
     const QString minutesNote =
-        minutes > 0 ? tr("The settings file sets a limit of %1 minutes, which applies in place of the hours.")
-                          .arg(QLocale().toString(minutes))
-                    : QString();
+        minutes == 1 ? tr("The settings file sets a limit of 1 minute, which applies in place of the hours.")
+        : minutes > 0
+            ? tr("The settings file sets a limit of %1 minutes, which applies in place of the hours.")
+                  .arg(QLocale().toString(minutes))
+            : QString();
     m_ui->nbAwayHours->setToolTip(minutesNote);
     m_ui->lblHours->setToolTip(minutesNote);
     m_ui->tsToggleShortcut->setState(m_dm.ToggleShortcut());
