@@ -48,11 +48,13 @@ build_packages=(
 )
 # Qt's own translations of its standard buttons, loaded beside ours at run time; the update tests' local HTTPS
 # server; the X servers, buses and stand-ins of the idle clock's, the session watch's and the log-on entry's tests;
-# the window manager of the full-screen probe's test and the keys the key grab's test sends; the desktop portal that
-# the Wayland shortcut's test puts in front of its stand-in backend.
+# the window manager of the full-screen probe's test and the keys the key grab's test sends. Not the desktop portal
+# (xdg-desktop-portal): installed, it is started on the tests' private buses by whatever asks for it (Qt 6.5 and
+# later ask for its settings), and then stands where the stand-in portal of the Wayland tests must; the Wayland
+# shortcut's test runs the flows through it where it is installed and says it is skipping them where not.
 unit_test_packages=(
     python3 qt6-translations-l10n openssl xvfb xauth dbus-daemon python3-dbusmock desktop-file-utils
-    openbox xdotool xdg-desktop-portal
+    openbox xdotool
 )
 # cpack's DEB generator: dpkg-shlibdeps computes the library dependencies of the files file(1) calls ELF.
 package_packages=(dpkg-dev file)

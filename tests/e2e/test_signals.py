@@ -44,11 +44,12 @@ class EndingOnASignal(QuivvoTestCase):
         self.assertEqual(self.profile.read_ini()["FormLocation"]["Saved"], "1")
 
     def test_a_signal_while_the_program_starts_ends_it_with_0(self):
-        # The first line the program writes comes before its windows are made: a request then is heard too.
+        # The first lines the program writes (where the desktop's services come from) come before its windows are
+        # made: a request then is heard too.
         app = self.start()
         ready, _, _ = select.select([app.process.stderr], [], [], 15)
         self.assertTrue(ready, "no start-up line on standard error")
-        self.assertIn("desktop backend", app.process.stderr.readline())
+        self.assertTrue(app.process.stderr.readline().startswith("quivvoPad: "))
         self.ended_at_once(app)
 
 
