@@ -229,23 +229,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shift");
         QTest::addColumn<bool>("meta");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("typed"); // as xdotool names the keys
+        QTest::addColumn<QString>("held"); // the modifier keys pressed, as xdotool names them
+        QTest::addColumn<int>("pressed");  // the keysym of the key pressed with them, at its first level
 
         QTest::newRow("Meta+F5") << false << false << false << true << "F5"
-                                 << "super+F5";
+                                 << "super" << XK_F5;
         QTest::newRow("Shift+PgUp") << false << false << true << false << "PgUp"
-                                    << "shift+Prior";
+                                    << "shift" << XK_Prior;
         QTest::newRow("Ctrl+,") << true << false << false << false << ","
-                                << "ctrl+comma";
+                                << "ctrl" << XK_comma;
         QTest::newRow("Ctrl+Shift+Del") << true << false << true << false << "Del"
-                                        << "ctrl+shift+Delete";
+                                        << "ctrl+shift" << XK_Delete;
         QTest::newRow("Alt+Pause") << false << true << false << false << "Pause"
-                                   << "alt+Pause";
+                                   << "alt" << XK_Pause;
         // A character the keyboard types with Shift: the Shift that types it is part of the press.
         QTest::newRow("Ctrl+!") << true << false << false << false << "!"
-                                << "ctrl+shift+1";
+                                << "ctrl+shift" << XK_1;
         QTest::newRow("Ctrl+Shift+!") << true << false << true << false << "!"
-                                      << "ctrl+shift+1";
+                                      << "ctrl+shift" << XK_1;
     }
 
     void combinations()
@@ -255,7 +256,10 @@ private Q_SLOTS:
         QFETCH(bool, shift);
         QFETCH(bool, meta);
         QFETCH(QString, key);
-        QFETCH(QString, typed);
+        QFETCH(QString, held);
+        QFETCH(int, pressed);
+        const QString typed = keyByCode(held, static_cast<xcb_keysym_t>(pressed));
+        QVERIFY(!typed.isEmpty());
         const auto grab = X11KeyGrab::open(m_display.toStdString());
         QVERIFY(grab);
         int presses = 0;
@@ -370,11 +374,27 @@ private Q_SLOTS:
         QVERIFY(other.grabsCtrlAltP());
         int presses = 0;
         grab->setPressedCallback([&] { ++presses; });
-        QCOMPARE(m_x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+F5")}), 0);
+        const QString typed = keyByCode(QStringLiteral("ctrl+shift"), XK_F5);
+        QVERIFY(!typed.isEmpty());
+        QCOMPARE(m_x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), typed}), 0);
         QVERIFY(pumpUntil(*grab->eventSource(), [&] { return presses == 1; }));
     }
 
 private:
+    /**
+     * What xdotool is told to type for the modifiers @p held with the key that gives @p keysym, that key named by
+     * its key code, as a keyboard sends it; "" when the keyboard has no such key. Told a keysym's name, xdotool
+     * also holds the modifiers of the first entry of the key's type that leads to the keysym's level; for the
+     * F-keys of xkeyboard-config 2.48 (Debian unstable), whose type maps Alt alone to the first level, that is Alt,
+     * and "super+F5" would arrive as Super+Alt+F5.
+     */
+    QString keyByCode(const QString& held, xcb_keysym_t keysym) const
+    {
+        OtherProgram keyboard(m_display);
+        const xcb_keycode_t keycode = keyboard.keycodeOf(keysym);
+        return keycode == 0 ? QString() : held + QLatin1Char('+') + QString::number(keycode);
+    }
+
     std::unique_ptr<PrivateXDisplay> m_x;
     QString m_display;
 };
