@@ -258,10 +258,11 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, held);
         QFETCH(int, pressed);
-        const QString typed = keyByCode(held, static_cast<xcb_keysym_t>(pressed));
-        QVERIFY(!typed.isEmpty());
         const auto grab = X11KeyGrab::open(m_display.toStdString());
         QVERIFY(grab);
+        // Looked up while the grab is connected: the server, left without clients, would start over.
+        const QString typed = keyByCode(held, static_cast<xcb_keysym_t>(pressed));
+        QVERIFY(!typed.isEmpty());
         int presses = 0;
         grab->setPressedCallback([&] { ++presses; });
         const ShortcutBinding binding = grab->bind({control, alt, shift, meta, key.toStdString()});
