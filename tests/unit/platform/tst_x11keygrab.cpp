@@ -4,11 +4,14 @@
 #include "platform/x11/X11KeyGrab.h"
 #include "PrivateXDisplay.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <poll.h>
 #include <QElapsedTimer>
 #include <QTest>
+#include <vector>
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
@@ -94,6 +97,58 @@ public:
         }
         std::free(reply);
         return found;
+    }
+
+    /**
+     * Moves every key that gives @p keysyms at any level onto modifier number @p modifier (0 Shift ... 7 Mod5), off
+     * the one it was on, as a user's xmodmap does; whether the server took the new map.
+     */
+    bool putOnModifier(std::initializer_list<xcb_keysym_t> keysyms, int modifier)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+        xcb_get_keyboard_mapping_reply_t* keyboard = xcb_get_keyboard_mapping_reply(
+            m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, count), nullptr);
+        xcb_get_modifier_mapping_reply_t* modifiers =
+            xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr);
+        bool taken = false;
+        if (keyboard != nullptr && modifiers != nullptr) {
+            std::vector<xcb_keycode_t> moved;
+            const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(keyboard);
+            for (int i = 0; i < xcb_get_keyboard_mapping_keysyms_length(keyboard); ++i) {
+                const auto keycode = static_cast<xcb_keycode_t>(setup->min_keycode + i / keyboard->keysyms_per_keycode);
+                if (std::find(keysyms.begin(), keysyms.end(), symbols[i]) != keysyms.end() &&
+                    std::find(moved.begin(), moved.end(), keycode) == moved.end()) {
+                    moved.push_back(keycode);
+                }
+            }
+            const int before = modifiers->keycodes_per_modifier;
+            const int after = before + static_cast<int>(moved.size());
+            const xcb_keycode_t* old = xcb_get_modifier_mapping_keycodes(modifiers);
+            std::vector<xcb_keycode_t> map(static_cast<std::size_t>(8 * after), 0);
+            for (int row = 0; row < 8; ++row) {
+                int column = 0;
+                for (int i = 0; i < before; ++i) {
+                    const xcb_keycode_t keycode = old[row * before + i];
+                    if (keycode != 0 && std::find(moved.begin(), moved.end(), keycode) == moved.end()) {
+                        map[static_cast<std::size_t>(row * after + column++)] = keycode;
+                    }
+                }
+                if (row == modifier) {
+                    for (const xcb_keycode_t keycode : moved) {
+                        map[static_cast<std::size_t>(row * after + column++)] = keycode;
+                    }
+                }
+            }
+            xcb_set_modifier_mapping_reply_t* set = xcb_set_modifier_mapping_reply(
+                m_connection, xcb_set_modifier_mapping(m_connection, static_cast<std::uint8_t>(after), map.data()),
+                nullptr);
+            taken = !moved.empty() && set != nullptr && set->status == XCB_MAPPING_STATUS_SUCCESS;
+            std::free(set);
+        }
+        std::free(keyboard);
+        std::free(modifiers);
+        return taken;
     }
 
     /**
@@ -267,6 +322,23 @@ private Q_SLOTS:
         grab->setPressedCallback([&] { ++presses; });
         const ShortcutBinding binding = grab->bind({control, alt, shift, meta, key.toStdString()});
         QCOMPARE(stateName(binding.state), stateName(ShortcutBinding::State::Bound));
+        QCOMPARE(m_x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), typed}), 0);
+        QVERIFY(pumpUntil(*grab->eventSource(), [&] { return presses == 1; }));
+    }
+
+    void metaIsWhereverTheSuperKeysAre()
+    {
+        // A keyboard map with the Super keys on Mod3, not the usual Mod4: Meta+F5 is what pressing them gives.
+        OtherProgram user(m_display);
+        QVERIFY(user.putOnModifier({XK_Super_L, XK_Super_R}, 5));
+        const auto grab = X11KeyGrab::open(m_display.toStdString());
+        QVERIFY(grab);
+        int presses = 0;
+        grab->setPressedCallback([&] { ++presses; });
+        QCOMPARE(stateName(grab->bind({false, false, false, true, "F5"}).state),
+                 stateName(ShortcutBinding::State::Bound));
+        const QString typed = keyByCode(QStringLiteral("super"), XK_F5);
+        QVERIFY(!typed.isEmpty());
         QCOMPARE(m_x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), typed}), 0);
         QVERIFY(pumpUntil(*grab->eventSource(), [&] { return presses == 1; }));
     }
