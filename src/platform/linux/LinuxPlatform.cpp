@@ -71,7 +71,7 @@ void addWaylandShortcut(Platform& platform)
     platform.session.frontWindowKnowable = false;
     // No program may grab keys on Wayland: the desktop's portal binds the shortcut where it offers that. Elsewhere
     // the user binds "quivvoPad --toggle" in the desktop's own settings.
-    platform.shortcut = portalGlobalShortcut(platform.eventSources);
+    platform.shortcut = portalGlobalShortcut(platform.eventSources, QUIVVO_APP_ID);
     platform.session.globalShortcuts = platform.shortcut != nullptr;
 }
 

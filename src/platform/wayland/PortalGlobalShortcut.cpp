@@ -19,6 +19,7 @@ using portal::busError;
 using portal::readResults;
 
 constexpr const char* shortcutsInterface = "org.freedesktop.portal.GlobalShortcuts";
+constexpr const char* registryInterface = "org.freedesktop.host.portal.Registry";
 // The version is read while the platform is made, before the window shows: a portal that hangs must not hold the
 // start for long. A running portal answers a property in milliseconds.
 constexpr std::uint64_t versionTimeoutUsec = 2'000'000;
@@ -166,6 +167,42 @@ int readBindResults(sd_bus_message* message, bool& bound, std::string& trigger)
     return sd_bus_message_exit_container(message);
 }
 
+/**
+ * Tells the portal that the connection is @p appId, before any other call of the connection to it (later the portal
+ * would have named it already, from its systemd scope or as ""): "" when it took it or predates the registry, or why
+ * not. @p answered says whether the portal answered at all.
+ */
+std::string registerWithPortal(sd_bus* bus, const std::string& appId, bool& answered)
+{
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_message* call = nullptr;
+    sd_bus_message* reply = nullptr;
+    int r = sd_bus_message_new_method_call(bus, &call, portal::name, portal::path, registryInterface, "Register");
+    if (r >= 0) {
+        r = sd_bus_message_append(call, "sa{sv}", appId.c_str(), 0);
+    }
+    if (r >= 0) {
+        r = sd_bus_call(bus, call, versionTimeoutUsec, &error, &reply);
+    }
+    std::string problem;
+    answered = r >= 0;
+    if (r < 0 && sd_bus_error_is_set(&error)) {
+        answered = !sd_bus_error_has_names(&error, SD_BUS_ERROR_NO_REPLY, SD_BUS_ERROR_TIMEOUT,
+                                           SD_BUS_ERROR_SERVICE_UNKNOWN, SD_BUS_ERROR_NAME_HAS_NO_OWNER);
+        // A portal older than the registry (1.19.3) names programs outside a sandbox by their systemd scope.
+        if (!sd_bus_error_has_names(&error, SD_BUS_ERROR_UNKNOWN_METHOD, SD_BUS_ERROR_UNKNOWN_INTERFACE,
+                                    SD_BUS_ERROR_UNKNOWN_OBJECT)) {
+            problem = busError(&error, r);
+        }
+    } else if (r < 0) {
+        problem = busError(nullptr, r);
+    }
+    sd_bus_message_unref(reply);
+    sd_bus_message_unref(call);
+    sd_bus_error_free(&error);
+    return problem;
+}
+
 std::string boundDetail(const std::string& trigger)
 {
     return trigger.empty() ? "the desktop assigned no keys yet: set them in its shortcut settings" : trigger;
@@ -200,12 +237,19 @@ void PortalGlobalShortcut::SlotRelease::operator()(sd_bus_slot* slot) const
     sd_bus_slot_unref(slot);
 }
 
-std::unique_ptr<PortalGlobalShortcut> PortalGlobalShortcut::create(std::shared_ptr<SdBusConnection> bus)
+std::unique_ptr<PortalGlobalShortcut> PortalGlobalShortcut::create(std::shared_ptr<SdBusConnection> bus,
+                                                                   std::string appId)
 {
     // A portal that is not running is not started for this: as for the pointer and the inhibitor, only a running
     // one is asked. Desktops that offer global shortcuts (Plasma, GNOME 48) start theirs with the session.
     if (!bus || !bus->hasOwner(portal::name)) {
         return nullptr;
+    }
+    // Before the version is read: the registry takes a name only from a connection that has asked nothing yet.
+    bool answered = false;
+    std::string registrationProblem;
+    if (!appId.empty()) {
+        registrationProblem = registerWithPortal(bus->get(), appId, answered);
     }
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* call = nullptr;
@@ -233,17 +277,30 @@ std::unique_ptr<PortalGlobalShortcut> PortalGlobalShortcut::create(std::shared_p
     if (r < 0 || owner.empty() || version == 0) {
         return nullptr;
     }
-    std::unique_ptr<PortalGlobalShortcut> shortcut(new PortalGlobalShortcut(std::move(bus), std::move(owner), version));
+    std::unique_ptr<PortalGlobalShortcut> shortcut(
+        new PortalGlobalShortcut(std::move(bus), std::move(appId), std::move(owner), version));
+    shortcut->m_registered = answered || shortcut->m_appId.empty();
+    shortcut->m_registrationProblem = std::move(registrationProblem);
     if (!shortcut->listenForActivations() || !shortcut->listenForOwnerChanges()) {
         return nullptr;
     }
     return shortcut;
 }
 
-PortalGlobalShortcut::PortalGlobalShortcut(std::shared_ptr<SdBusConnection> bus, std::string portalOwner,
-                                           unsigned version)
-    : m_bus(std::move(bus)), m_portalOwner(std::move(portalOwner)), m_version(version)
+PortalGlobalShortcut::PortalGlobalShortcut(std::shared_ptr<SdBusConnection> bus, std::string appId,
+                                           std::string portalOwner, unsigned version)
+    : m_bus(std::move(bus)), m_appId(std::move(appId)), m_portalOwner(std::move(portalOwner)), m_version(version)
 {
+}
+
+void PortalGlobalShortcut::registerAppId()
+{
+    if (m_registered || m_appId.empty()) {
+        return;
+    }
+    bool answered = false;
+    m_registrationProblem = registerWithPortal(m_bus->get(), m_appId, answered);
+    m_registered = answered;
 }
 
 PortalGlobalShortcut::~PortalGlobalShortcut()
@@ -322,8 +379,12 @@ void PortalGlobalShortcut::ownerChanged(sd_bus_message* signal)
     const char* name = nullptr;
     const char* oldOwner = nullptr;
     const char* newOwner = nullptr;
-    if (sd_bus_message_read(signal, "sss", &name, &oldOwner, &newOwner) < 0 || m_portalOwner != oldOwner ||
-        m_stage == Stage::Idle) {
+    if (sd_bus_message_read(signal, "sss", &name, &oldOwner, &newOwner) < 0 || m_portalOwner != oldOwner) {
+        return;
+    }
+    // A portal started again knows nothing of the connection: the next bind() tells it the app id first.
+    m_registered = false;
+    if (m_stage == Stage::Idle) {
         return;
     }
     // Its sessions went with it, without a Closed signal; the next bind() asks whoever owns the name then.
@@ -338,6 +399,7 @@ ShortcutBinding PortalGlobalShortcut::bind(const KeyCombination& keys)
         return {ShortcutBinding::State::UnknownKey, "the desktop portal knows no key \"" + keys.key + "\""};
     }
     forgetSession(true);
+    registerAppId();
     const std::string why = stepCreateSession();
     if (!why.empty()) {
         forgetSession(false);
@@ -467,7 +529,11 @@ void PortalGlobalShortcut::replied(sd_bus_message* reply)
 {
     m_pendingCall.reset();
     if (const sd_bus_error* error = sd_bus_message_get_error(reply)) {
-        refuse(stageName() + " was refused by the desktop portal: " + busError(error, EIO));
+        std::string why = stageName() + " was refused by the desktop portal: " + busError(error, EIO);
+        if (!m_registrationProblem.empty()) {
+            why += " (it did not take the program's name " + m_appId + ": " + m_registrationProblem + ")";
+        }
+        refuse(why);
         return;
     }
     // Only the portal's current owner answers calls to its name; its signals alone are believed. A portal that was
@@ -607,10 +673,11 @@ void PortalGlobalShortcut::forgetSession(bool closeIt)
     m_session.clear();
 }
 
-std::unique_ptr<GlobalShortcut> portalGlobalShortcut(std::vector<std::shared_ptr<EventSource>>& eventSources)
+std::unique_ptr<GlobalShortcut> portalGlobalShortcut(std::vector<std::shared_ptr<EventSource>>& eventSources,
+                                                     const std::string& appId)
 {
     auto bus = SdBusConnection::openUser();
-    auto shortcut = PortalGlobalShortcut::create(bus);
+    auto shortcut = PortalGlobalShortcut::create(bus, appId);
     if (shortcut) {
         eventSources.push_back(std::move(bus));
     }

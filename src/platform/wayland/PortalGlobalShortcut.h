@@ -28,8 +28,12 @@ public:
     static constexpr const char* shortcutId = "toggle-pause";
     static constexpr const char* shortcutDescription = "Pause or resume keeping the session awake";
 
-    /** Null when no portal answers on @p bus or its portal has no global shortcuts (no "version" property). */
-    static std::unique_ptr<PortalGlobalShortcut> create(std::shared_ptr<SdBusConnection> bus);
+    /**
+     * Null when no portal answers on @p bus or its portal has no global shortcuts (no "version" property). The
+     * connection is first made known to the portal as @p appId (the name of the program's desktop entry): portals
+     * since 1.21 scope shortcuts to an application and open no shortcut session for a program they cannot name.
+     */
+    static std::unique_ptr<PortalGlobalShortcut> create(std::shared_ptr<SdBusConnection> bus, std::string appId);
     ~PortalGlobalShortcut() override;
     PortalGlobalShortcut(const PortalGlobalShortcut&) = delete;
     PortalGlobalShortcut& operator=(const PortalGlobalShortcut&) = delete;
@@ -53,7 +57,10 @@ private:
     };
     using Slot = std::unique_ptr<sd_bus_slot, SlotRelease>;
 
-    PortalGlobalShortcut(std::shared_ptr<SdBusConnection> bus, std::string portalOwner, unsigned version);
+    PortalGlobalShortcut(std::shared_ptr<SdBusConnection> bus, std::string appId, std::string portalOwner,
+                         unsigned version);
+    /** Tells the portal now running which application this connection is, once per portal. */
+    void registerAppId();
     bool listenForActivations();
     bool listenForOwnerChanges();
     void ownerChanged(sd_bus_message* signal);
@@ -74,6 +81,11 @@ private:
     std::string nextToken();
 
     std::shared_ptr<SdBusConnection> m_bus;
+    std::string m_appId;
+    /** Whether the portal now running was told the app id (or has no registry to tell). */
+    bool m_registered = false;
+    /** Why the portal did not take the app id; "" when it did or has no registry. */
+    std::string m_registrationProblem;
     /** The unique name that answers for the portal: only its signals are believed. */
     std::string m_portalOwner;
     unsigned m_version;
@@ -100,8 +112,10 @@ std::string portalTrigger(const KeyCombination& keys);
 
 /**
  * For a Wayland session: the portal's global shortcut on a session-bus connection of its own, which joins
- * @p eventSources; null, with nothing added, when the desktop's portal offers no global shortcuts.
+ * @p eventSources; null, with nothing added, when the desktop's portal offers no global shortcuts. @p appId as for
+ * PortalGlobalShortcut::create().
  */
-std::unique_ptr<GlobalShortcut> portalGlobalShortcut(std::vector<std::shared_ptr<EventSource>>& eventSources);
+std::unique_ptr<GlobalShortcut> portalGlobalShortcut(std::vector<std::shared_ptr<EventSource>>& eventSources,
+                                                     const std::string& appId);
 
 } // namespace quivvo::platform

@@ -311,7 +311,13 @@ std::vector<X11KeyGrab::Grab> X11KeyGrab::grabsFor(const KeyCombination& keys, s
         modifiers |= XCB_MOD_MASK_SHIFT;
     }
     if (keys.meta) {
-        modifiers |= XCB_MOD_MASK_4;
+        // Meta is the Super key, as Qt has it: on whichever modifier the keyboard map puts it (Mod4 unless a layout
+        // option or the user's xmodmap moved it), since a grab on another modifier would never see the press.
+        std::uint16_t super = map->modifierOf(XK_Super_L);
+        if (super == 0) {
+            super = map->modifierOf(XK_Super_R);
+        }
+        modifiers |= super != 0 ? super : static_cast<std::uint16_t>(XCB_MOD_MASK_4);
     }
     // The locks the user may have on, each a modifier the server adds to the key's state.
     std::vector<std::uint16_t> locks{XCB_MOD_MASK_LOCK};

@@ -44,6 +44,8 @@ constexpr const char* controlPath = "/org/quivvo/test";
 // The stand-in backend's name, and the desktop that the real portal serves with it.
 constexpr const char* backendName = "org.freedesktop.impl.portal.desktop.quivvotest";
 constexpr const char* frontend = "/usr/libexec/xdg-desktop-portal";
+// The name the program's connection gives itself; the real portal takes it only with a desktop entry of that name.
+constexpr const char* testAppId = "org.quivvo.test.PortalShortcut";
 // How long an answer may take; the stand-in answers within tens of milliseconds.
 constexpr int settleMs = 5'000;
 // How long the shortcut is given to (wrongly) react to a signal that is not its business.
@@ -86,6 +88,16 @@ public:
     sd_bus* get() const { return m_bus; }
     /** Who plays the desktop: the stand-in portal, or the stand-in backend behind the real portal. */
     void setDesktop(const char* name) { m_desktop = name; }
+
+    /** Whether the portal offers the registry of app ids (xdg-desktop-portal 1.19.3 and later). */
+    bool portalHasRegistry()
+    {
+        sd_bus_message* reply = nullptr;
+        const int r = sd_bus_call_method(m_bus, portalName, portalPath, "org.freedesktop.DBus.Properties", "Get",
+                                         nullptr, &reply, "ss", "org.freedesktop.host.portal.Registry", "version");
+        sd_bus_message_unref(reply);
+        return r >= 0;
+    }
 
     bool hasOwner(const char* name)
     {
@@ -318,7 +330,7 @@ private Q_SLOTS:
         startPortal(arguments);
         auto bus = SdBusConnection::openUser();
         QVERIFY(bus);
-        auto shortcut = PortalGlobalShortcut::create(bus);
+        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
         QVERIFY(shortcut);
         QCOMPARE(shortcut->version(), 1U);
         Heard heard;
@@ -357,7 +369,7 @@ private Q_SLOTS:
     {
         startPortal({QStringLiteral("--shortcuts"), QStringLiteral("refuse")});
         auto bus = SdBusConnection::openUser();
-        auto shortcut = PortalGlobalShortcut::create(bus);
+        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
         QVERIFY(shortcut);
         Heard heard;
         listen(*shortcut, heard);
@@ -388,7 +400,7 @@ private Q_SLOTS:
         QFETCH(QString, whose);
         startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
         auto bus = SdBusConnection::openUser();
-        auto shortcut = PortalGlobalShortcut::create(bus);
+        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
         QVERIFY(shortcut);
         Heard heard;
         listen(*shortcut, heard);
@@ -421,7 +433,7 @@ private Q_SLOTS:
     {
         startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
         auto bus = SdBusConnection::openUser();
-        auto shortcut = PortalGlobalShortcut::create(bus);
+        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
         QVERIFY(shortcut);
         Heard heard;
         listen(*shortcut, heard);
@@ -447,7 +459,7 @@ private Q_SLOTS:
     {
         startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
         auto bus = SdBusConnection::openUser();
-        auto shortcut = PortalGlobalShortcut::create(bus);
+        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
         QVERIFY(shortcut);
         Heard heard;
         listen(*shortcut, heard);
@@ -480,7 +492,7 @@ private Q_SLOTS:
         QFETCH(bool, destroy);
         startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
         auto bus = SdBusConnection::openUser();
-        auto shortcut = PortalGlobalShortcut::create(bus);
+        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
         QVERIFY(shortcut);
         Heard heard;
         listen(*shortcut, heard);
@@ -507,7 +519,7 @@ private Q_SLOTS:
     {
         startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
         auto bus = SdBusConnection::openUser();
-        auto shortcut = PortalGlobalShortcut::create(bus);
+        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
         QVERIFY(shortcut);
         Heard heard;
         listen(*shortcut, heard);
@@ -535,7 +547,7 @@ private Q_SLOTS:
     {
         startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
         auto bus = SdBusConnection::openUser();
-        auto shortcut = PortalGlobalShortcut::create(bus);
+        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
         QVERIFY(shortcut);
         Heard heard;
         listen(*shortcut, heard);
@@ -584,7 +596,7 @@ private Q_SLOTS:
         QVERIFY(!m_client->hasOwner(portalName));
 
         std::vector<std::shared_ptr<EventSource>> sources;
-        QVERIFY(!quivvo::platform::portalGlobalShortcut(sources));
+        QVERIFY(!quivvo::platform::portalGlobalShortcut(sources, testAppId));
         QVERIFY(sources.empty());
         QVERIFY(!m_client->hasOwner(portalName));
         QVERIFY(!QFile::exists(m_log));
@@ -594,7 +606,7 @@ private Q_SLOTS:
     {
         startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
         auto bus = SdBusConnection::openUser();
-        auto shortcut = PortalGlobalShortcut::create(bus);
+        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
         QVERIFY(shortcut);
         Heard heard;
         listen(*shortcut, heard);
@@ -620,9 +632,9 @@ private Q_SLOTS:
         if (!portal.isEmpty()) {
             startPortal(portal);
         }
-        QVERIFY(!PortalGlobalShortcut::create(SdBusConnection::openUser()));
+        QVERIFY(!PortalGlobalShortcut::create(SdBusConnection::openUser(), testAppId));
         std::vector<std::shared_ptr<EventSource>> sources;
-        QVERIFY(!quivvo::platform::portalGlobalShortcut(sources));
+        QVERIFY(!quivvo::platform::portalGlobalShortcut(sources, testAppId));
         QVERIFY(sources.empty());
     }
 
@@ -630,7 +642,7 @@ private Q_SLOTS:
     {
         startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
         std::vector<std::shared_ptr<EventSource>> sources;
-        auto shortcut = quivvo::platform::portalGlobalShortcut(sources);
+        auto shortcut = quivvo::platform::portalGlobalShortcut(sources, testAppId);
         QVERIFY(shortcut);
         QCOMPARE(sources.size(), 1U);
         Heard heard;
@@ -657,12 +669,16 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         startBackendBehindRealPortal(answer, true);
         auto bus = SdBusConnection::openUser();
-        auto shortcut = PortalGlobalShortcut::create(bus);
+        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
         QVERIFY(shortcut);
         Heard heard;
         listen(*shortcut, heard);
         QCOMPARE(stateName(shortcut->bind(ctrlAltP).state), QStringLiteral("Pending"));
         QVERIFY(pumpUntil(*bus, [&] { return !heard.bindings.empty(); }));
+        // Portals with a registry pass on the name the program gave; older ones name a program outside a sandbox
+        // by its systemd scope, which a test has not.
+        QCOMPARE(loggedCall(QStringLiteral("GlobalShortcuts.CreateSession")).value(QStringLiteral("app_id")).toString(),
+                 m_client->portalHasRegistry() ? QString::fromLatin1(testAppId) : QString());
         const QJsonObject bindCall = loggedCall(QStringLiteral("GlobalShortcuts.BindShortcuts"));
         QCOMPARE(bindCall.value(QStringLiteral("shortcuts")).toVariant(),
                  QVariant(QVariantList{
@@ -694,13 +710,13 @@ private Q_SLOTS:
     {
         startBackendBehindRealPortal(QStringLiteral("accept"), true);
         auto bus = SdBusConnection::openUser();
-        auto shortcut = PortalGlobalShortcut::create(bus);
+        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
         QVERIFY(shortcut);
         Heard heard;
         listen(*shortcut, heard);
         shortcut->bind(ctrlAltP);
         QVERIFY(pumpUntil(*bus, [&] { return !heard.bindings.empty(); }));
-        QCOMPARE(stateName(heard.bindings[0].state), QStringLiteral("Bound"));
+        QVERIFY2(heard.bindings[0].state == ShortcutBinding::State::Bound, heard.bindings[0].detail.c_str());
         QCOMPARE(m_client->closeSession(QString()), QString());
         QVERIFY(pumpUntil(*bus, [&] { return heard.bindings.size() == 2; }));
         QCOMPARE(stateName(heard.bindings[1].state), QStringLiteral("Refused"));
@@ -708,19 +724,43 @@ private Q_SLOTS:
                  QStringLiteral("the desktop closed the shortcut session"));
     }
 
+    void realPortalWithoutTheProgramsDesktopEntry()
+    {
+        // An installation without its desktop entry: the portal cannot name the program and opens no session.
+        startBackendBehindRealPortal(QStringLiteral("accept"), true, false);
+        if (!m_client->portalHasRegistry()) {
+            QSKIP("this xdg-desktop-portal (before 1.19.3) names programs by their systemd scope, not by a registry");
+        }
+        auto bus = SdBusConnection::openUser();
+        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
+        QVERIFY(shortcut);
+        Heard heard;
+        listen(*shortcut, heard);
+        shortcut->bind(ctrlAltP);
+        QVERIFY(pumpUntil(*bus, [&] { return !heard.bindings.empty(); }));
+        QCOMPARE(stateName(heard.bindings[0].state), QStringLiteral("Refused"));
+        const QString detail = QString::fromStdString(heard.bindings[0].detail);
+        QVERIFY2(detail.startsWith(QStringLiteral("opening a shortcut session was refused by the desktop portal: ")) &&
+                     detail.contains(
+                         QStringLiteral("(it did not take the program's name %1: ").arg(QLatin1StringView(testAppId))),
+                 qPrintable(detail));
+        QVERIFY(loggedCall(QStringLiteral("GlobalShortcuts.CreateSession")).isEmpty());
+    }
+
     void realPortalWithoutABackendForShortcuts()
     {
         // Debian 12's GNOME: the portal runs, but no backend of the desktop's offers global shortcuts.
         startBackendBehindRealPortal(QStringLiteral("accept"), false);
-        QVERIFY(!PortalGlobalShortcut::create(SdBusConnection::openUser()));
+        QVERIFY(!PortalGlobalShortcut::create(SdBusConnection::openUser(), testAppId));
     }
 
 private:
     /**
      * The stand-in backend, then Debian's xdg-desktop-portal on the private bus, told of the backend (or of none)
-     * through a portal file of the test's own.
+     * through a portal file of the test's own; with @p desktopEntry, the program's desktop entry is where the portal
+     * looks for it.
      */
-    void startBackendBehindRealPortal(const QString& answer, bool announced)
+    void startBackendBehindRealPortal(const QString& answer, bool announced, bool desktopEntry = true)
     {
         if (!QFile::exists(QString::fromLatin1(frontend))) {
             QSKIP("xdg-desktop-portal is not installed (package xdg-desktop-portal)");
@@ -735,8 +775,17 @@ private:
             file.write(QByteArray("[portal]\nDBusName=") + backendName +
                        "\nInterfaces=org.freedesktop.impl.portal.GlobalShortcuts;\nUseIn=quivvotest\n");
         }
+        const QString data = m_directory->path() + QStringLiteral("/data");
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/applications")));
+        if (desktopEntry) {
+            QFile entry(data + QStringLiteral("/applications/%1.desktop").arg(QLatin1StringView(testAppId)));
+            QVERIFY(entry.open(QIODevice::WriteOnly));
+            // GLib passes over an entry whose program is not to be found.
+            entry.write("[Desktop Entry]\nType=Application\nName=quivvoPad\nExec=true\n");
+        }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DESKTOP_PORTAL_DIR"), portals);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
         environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("quivvotest"));
         m_frontend.setProcessEnvironment(environment);
         // Debian 12's portal warns of services a test bus lacks and complains at each CreateSession, whoever calls.

@@ -4,11 +4,14 @@
 #include "platform/x11/X11KeyGrab.h"
 #include "PrivateXDisplay.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <poll.h>
 #include <QElapsedTimer>
 #include <QTest>
+#include <vector>
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
@@ -94,6 +97,58 @@ public:
         }
         std::free(reply);
         return found;
+    }
+
+    /**
+     * Moves every key that gives @p keysyms at any level onto modifier number @p modifier (0 Shift ... 7 Mod5), off
+     * the one it was on, as a user's xmodmap does; whether the server took the new map.
+     */
+    bool putOnModifier(std::initializer_list<xcb_keysym_t> keysyms, int modifier)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+        xcb_get_keyboard_mapping_reply_t* keyboard = xcb_get_keyboard_mapping_reply(
+            m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, count), nullptr);
+        xcb_get_modifier_mapping_reply_t* modifiers =
+            xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr);
+        bool taken = false;
+        if (keyboard != nullptr && modifiers != nullptr) {
+            std::vector<xcb_keycode_t> moved;
+            const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(keyboard);
+            for (int i = 0; i < xcb_get_keyboard_mapping_keysyms_length(keyboard); ++i) {
+                const auto keycode = static_cast<xcb_keycode_t>(setup->min_keycode + i / keyboard->keysyms_per_keycode);
+                if (std::find(keysyms.begin(), keysyms.end(), symbols[i]) != keysyms.end() &&
+                    std::find(moved.begin(), moved.end(), keycode) == moved.end()) {
+                    moved.push_back(keycode);
+                }
+            }
+            const int before = modifiers->keycodes_per_modifier;
+            const int after = before + static_cast<int>(moved.size());
+            const xcb_keycode_t* old = xcb_get_modifier_mapping_keycodes(modifiers);
+            std::vector<xcb_keycode_t> map(static_cast<std::size_t>(8 * after), 0);
+            for (int row = 0; row < 8; ++row) {
+                int column = 0;
+                for (int i = 0; i < before; ++i) {
+                    const xcb_keycode_t keycode = old[row * before + i];
+                    if (keycode != 0 && std::find(moved.begin(), moved.end(), keycode) == moved.end()) {
+                        map[static_cast<std::size_t>(row * after + column++)] = keycode;
+                    }
+                }
+                if (row == modifier) {
+                    for (const xcb_keycode_t keycode : moved) {
+                        map[static_cast<std::size_t>(row * after + column++)] = keycode;
+                    }
+                }
+            }
+            xcb_set_modifier_mapping_reply_t* set = xcb_set_modifier_mapping_reply(
+                m_connection, xcb_set_modifier_mapping(m_connection, static_cast<std::uint8_t>(after), map.data()),
+                nullptr);
+            taken = !moved.empty() && set != nullptr && set->status == XCB_MAPPING_STATUS_SUCCESS;
+            std::free(set);
+        }
+        std::free(keyboard);
+        std::free(modifiers);
+        return taken;
     }
 
     /**
@@ -229,23 +284,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shift");
         QTest::addColumn<bool>("meta");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("typed"); // as xdotool names the keys
+        QTest::addColumn<QString>("held"); // the modifier keys pressed, as xdotool names them
+        QTest::addColumn<int>("pressed");  // the keysym of the key pressed with them, at its first level
 
         QTest::newRow("Meta+F5") << false << false << false << true << "F5"
-                                 << "super+F5";
+                                 << "super" << XK_F5;
         QTest::newRow("Shift+PgUp") << false << false << true << false << "PgUp"
-                                    << "shift+Prior";
+                                    << "shift" << XK_Prior;
         QTest::newRow("Ctrl+,") << true << false << false << false << ","
-                                << "ctrl+comma";
+                                << "ctrl" << XK_comma;
         QTest::newRow("Ctrl+Shift+Del") << true << false << true << false << "Del"
-                                        << "ctrl+shift+Delete";
+                                        << "ctrl+shift" << XK_Delete;
         QTest::newRow("Alt+Pause") << false << true << false << false << "Pause"
-                                   << "alt+Pause";
+                                   << "alt" << XK_Pause;
         // A character the keyboard types with Shift: the Shift that types it is part of the press.
         QTest::newRow("Ctrl+!") << true << false << false << false << "!"
-                                << "ctrl+shift+1";
+                                << "ctrl+shift" << XK_1;
         QTest::newRow("Ctrl+Shift+!") << true << false << true << false << "!"
-                                      << "ctrl+shift+1";
+                                      << "ctrl+shift" << XK_1;
     }
 
     void combinations()
@@ -255,13 +311,34 @@ private Q_SLOTS:
         QFETCH(bool, shift);
         QFETCH(bool, meta);
         QFETCH(QString, key);
-        QFETCH(QString, typed);
+        QFETCH(QString, held);
+        QFETCH(int, pressed);
         const auto grab = X11KeyGrab::open(m_display.toStdString());
         QVERIFY(grab);
+        // Looked up while the grab is connected: the server, left without clients, would start over.
+        const QString typed = keyByCode(held, static_cast<xcb_keysym_t>(pressed));
+        QVERIFY(!typed.isEmpty());
         int presses = 0;
         grab->setPressedCallback([&] { ++presses; });
         const ShortcutBinding binding = grab->bind({control, alt, shift, meta, key.toStdString()});
         QCOMPARE(stateName(binding.state), stateName(ShortcutBinding::State::Bound));
+        QCOMPARE(m_x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), typed}), 0);
+        QVERIFY(pumpUntil(*grab->eventSource(), [&] { return presses == 1; }));
+    }
+
+    void metaIsWhereverTheSuperKeysAre()
+    {
+        // A keyboard map with the Super keys on Mod3, not the usual Mod4: Meta+F5 is what pressing them gives.
+        OtherProgram user(m_display);
+        QVERIFY(user.putOnModifier({XK_Super_L, XK_Super_R}, 5));
+        const auto grab = X11KeyGrab::open(m_display.toStdString());
+        QVERIFY(grab);
+        int presses = 0;
+        grab->setPressedCallback([&] { ++presses; });
+        QCOMPARE(stateName(grab->bind({false, false, false, true, "F5"}).state),
+                 stateName(ShortcutBinding::State::Bound));
+        const QString typed = keyByCode(QStringLiteral("super"), XK_F5);
+        QVERIFY(!typed.isEmpty());
         QCOMPARE(m_x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), typed}), 0);
         QVERIFY(pumpUntil(*grab->eventSource(), [&] { return presses == 1; }));
     }
@@ -370,11 +447,27 @@ private Q_SLOTS:
         QVERIFY(other.grabsCtrlAltP());
         int presses = 0;
         grab->setPressedCallback([&] { ++presses; });
-        QCOMPARE(m_x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+F5")}), 0);
+        const QString typed = keyByCode(QStringLiteral("ctrl+shift"), XK_F5);
+        QVERIFY(!typed.isEmpty());
+        QCOMPARE(m_x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), typed}), 0);
         QVERIFY(pumpUntil(*grab->eventSource(), [&] { return presses == 1; }));
     }
 
 private:
+    /**
+     * What xdotool is told to type for the modifiers @p held with the key that gives @p keysym, that key named by
+     * its key code, as a keyboard sends it; "" when the keyboard has no such key. Told a keysym's name, xdotool
+     * also holds the modifiers of the first entry of the key's type that leads to the keysym's level; for the
+     * F-keys of xkeyboard-config 2.48 (Debian unstable), whose type maps Alt alone to the first level, that is Alt,
+     * and "super+F5" would arrive as Super+Alt+F5.
+     */
+    QString keyByCode(const QString& held, xcb_keysym_t keysym) const
+    {
+        OtherProgram keyboard(m_display);
+        const xcb_keycode_t keycode = keyboard.keycodeOf(keysym);
+        return keycode == 0 ? QString() : held + QLatin1Char('+') + QString::number(keycode);
+    }
+
     std::unique_ptr<PrivateXDisplay> m_x;
     QString m_display;
 };
