@@ -8,6 +8,10 @@
   compare.py nudge  <bin-dir> [seconds]   Minutes=1: largest system idle time and the spread of nudge periods
   compare.py tray   <bin-dir> [seconds]   CPU and wake-ups while hidden in the notification area (minimize at
                                           start-up), 10 minutes by default
+  compare.py tray-rules <bin-dir> [seconds]
+                                          the same with every rule that follows the user on and letting the
+                                          movements happen (a program of the list runs, no full-screen window,
+                                          an away limit of 24 hours, the shortcut held, its notifications on)
 """
 
 import os
@@ -190,8 +194,14 @@ def nudge(bin_dir, seconds):
     print(f"CPU {cpu:.3f} % of a core, RSS {rss} KiB, private dirty {private} KiB")
 
 
-def tray(bin_dir, seconds):
-    home, env = profile("[Settings]\nStartUpMinimized=1\nStealthMode=1\n")
+# The docked rule is left off: on the bench's single Xvfb screen it would hold, and a rule that holds stops the
+# movement timer, which would flatter the figure rather than measure the rules' cost.
+RULES = ("OnlyWhileProgramsRun=1\nPrograms=Xvfb, quivvoPad\nPauseWhenFullScreen=1\nStopWhenAway=1\n"
+         "StopWhenAwayHours=24\nToggleShortcut=1\nToggleShortcutKeys=Ctrl+Alt+Shift+F12\nToggleNotifications=1\n")
+
+
+def tray(bin_dir, seconds, rules=""):
+    home, env = profile("[Settings]\nStartUpMinimized=1\nStealthMode=1\n" + rules)
     process, _ = start(os.path.join(bin_dir, "quivvoPad"), env)
     time.sleep(3)
     before, woken = cpu_seconds(process.pid), wakeups(process.pid)
@@ -201,7 +211,7 @@ def tray(bin_dir, seconds):
     rss, private = memory_kib(process.pid)
     stop(process)
     shutil.rmtree(home)
-    print(f"hidden in the tray for {seconds:.0f} s: CPU {cpu:.4f} % of a core, {rate:.3f} wake-ups a second, "
+    print(f"hidden in the tray{' with the rules that follow the user' if rules else ''} for {seconds:.0f} s: CPU {cpu:.4f} % of a core, {rate:.3f} wake-ups a second, "
           f"RSS {rss} KiB, private dirty {private} KiB")
     print(f"targets: at most 0.01 % of a core ({'met' if cpu <= 0.01 else 'missed'}), "
           f"at most 0.1 wake-ups a second ({'met' if rate <= 0.1 else 'missed'})")
@@ -210,8 +220,9 @@ def tray(bin_dir, seconds):
 if __name__ == "__main__":
     mode, bin_dir = sys.argv[1], sys.argv[2]
     seconds = float(sys.argv[3]) if len(sys.argv) > 3 else {"floor": 60, "floor-runs": 60, "nudge": 185,
-                                                             "tray": 600}[mode]
+                                                             "tray": 600, "tray-rules": 600}[mode]
     if mode == "floor-runs":
         floor_runs(bin_dir, seconds, int(sys.argv[4]) if len(sys.argv) > 4 else 8)
     else:
-        {"floor": floor, "nudge": nudge, "tray": tray}[mode](bin_dir, seconds)
+        {"floor": floor, "nudge": nudge, "tray": tray,
+         "tray-rules": lambda b, t: tray(b, t, RULES)}[mode](bin_dir, seconds)

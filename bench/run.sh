@@ -13,6 +13,7 @@ cp build/default/bin/quivvoPad build/default/bin/quivvo_floor build/default/bin/
 scripts/desktop-session.sh bash -c "
     echo '== quivvoPad beside the floor program (window shown, 60 s)'; python3 bench/compare.py floor '$bin'
     echo; echo '== hidden in the tray (10 minutes)'; python3 bench/compare.py tray '$bin'
+    echo; echo '== hidden in the tray with the rules that follow the user (10 minutes)'; python3 bench/compare.py tray-rules '$bin'
     echo; echo '== PumpDelay of 10 s'; '$bin/quivvo_pump_delay_cpu' 10000
     echo; echo '== PumpDelay of 10 s after the application was told to end'; '$bin/quivvo_pump_delay_cpu' --after-quit 10000
     echo; echo '== update dialog: a check and the simulated installation'; '$bin/quivvo_update_dialog_cpu'

@@ -31,6 +31,26 @@
         <source>paused: outside working hours until %1</source>
         <translation>متوقف مؤقتًا: خارج ساعات العمل حتى %1</translation>
     </message>
+    <message>
+        <source>paused: away since %1</source>
+        <translation>متوقف مؤقتًا: غائب منذ %1</translation>
+    </message>
+    <message>
+        <source>paused: no external display</source>
+        <translation>متوقف مؤقتًا: لا توجد شاشة خارجية</translation>
+    </message>
+    <message>
+        <source>paused: %1 does not run</source>
+        <translation>متوقف مؤقتًا: %1 لا يعمل</translation>
+    </message>
+    <message>
+        <source>paused: none of %1 runs</source>
+        <translation>متوقف مؤقتًا: لا يعمل أي من %1</translation>
+    </message>
+    <message>
+        <source>paused: a full-screen window is in front</source>
+        <translation>متوقف مؤقتًا: توجد نافذة ملء الشاشة في المقدمة</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>
@@ -381,6 +401,29 @@
     </message>
 </context>
 <context>
+    <name>quivvo::ToggleShortcut</name>
+    <message>
+        <source>This desktop does not let programs set a shortcut of their own. Bind &quot;quivvoPad --toggle&quot; to keys in the desktop&apos;s keyboard settings instead.</source>
+        <translation>لا يسمح سطح المكتب هذا للبرامج بتعيين اختصار خاص بها. اربط بدلًا من ذلك &quot;quivvoPad --toggle&quot; بمفاتيح في إعدادات لوحة المفاتيح لسطح المكتب.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a key combination. Choose other keys.</source>
+        <translation>&quot;%1&quot; ليس تركيبة مفاتيح. اختر مفاتيح أخرى.</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program. Choose other keys.</source>
+        <translation>يستخدم برنامج آخر %1. اختر مفاتيح أخرى.</translation>
+    </message>
+    <message>
+        <source>This keyboard has no key for %1. Choose other keys.</source>
+        <translation>لا تحتوي لوحة المفاتيح هذه على مفتاح لـ %1. اختر مفاتيح أخرى.</translation>
+    </message>
+    <message>
+        <source>The desktop did not allow the shortcut %1.</source>
+        <translation>لم يسمح سطح المكتب بالاختصار %1.</translation>
+    </message>
+</context>
+<context>
     <name>quivvo::ToggleSwitch</name>
     <message>
         <source>On</source>
@@ -432,6 +475,34 @@
     <message>
         <source>%1, %2</source>
         <translation>%1، %2</translation>
+    </message>
+    <message>
+        <source>quivvoPad paused until resumed</source>
+        <translation>quivvoPad متوقف مؤقتًا حتى الاستئناف</translation>
+    </message>
+    <message>
+        <source>quivvoPad keeps the session awake</source>
+        <translation>quivvoPad يبقي الجلسة نشطة</translation>
+    </message>
+    <message>
+        <source>quivvoPad: %1</source>
+        <translation>quivvoPad: %1</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 minute</source>
+        <translation>توقف quivvoPad عن إبقاء الجلسة نشطة: أنت غائب منذ دقيقة واحدة</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 minutes</source>
+        <translation>توقف quivvoPad عن إبقاء الجلسة نشطة: أنت غائب منذ %1 دقيقة</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 hour</source>
+        <translation>توقف quivvoPad عن إبقاء الجلسة نشطة: أنت غائب منذ ساعة واحدة</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 hours</source>
+        <translation>توقف quivvoPad عن إبقاء الجلسة نشطة: أنت غائب منذ %1 ساعة</translation>
     </message>
 </context>
 </TS>

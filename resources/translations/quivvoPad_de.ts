@@ -31,6 +31,26 @@
         <source>paused: outside working hours until %1</source>
         <translation>pausiert: außerhalb der Arbeitszeit bis %1</translation>
     </message>
+    <message>
+        <source>paused: away since %1</source>
+        <translation>pausiert: abwesend seit %1</translation>
+    </message>
+    <message>
+        <source>paused: no external display</source>
+        <translation>pausiert: kein externer Bildschirm</translation>
+    </message>
+    <message>
+        <source>paused: %1 does not run</source>
+        <translation>pausiert: %1 läuft nicht</translation>
+    </message>
+    <message>
+        <source>paused: none of %1 runs</source>
+        <translation>pausiert: keins von %1 läuft</translation>
+    </message>
+    <message>
+        <source>paused: a full-screen window is in front</source>
+        <translation>pausiert: ein Vollbildfenster ist im Vordergrund</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>
@@ -381,6 +401,29 @@
     </message>
 </context>
 <context>
+    <name>quivvo::ToggleShortcut</name>
+    <message>
+        <source>This desktop does not let programs set a shortcut of their own. Bind &quot;quivvoPad --toggle&quot; to keys in the desktop&apos;s keyboard settings instead.</source>
+        <translation>Diese Arbeitsumgebung lässt Programme keine eigenen Tastenkürzel festlegen. Legen Sie „quivvoPad --toggle“ stattdessen in den Tastatureinstellungen der Arbeitsumgebung auf eine Taste.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a key combination. Choose other keys.</source>
+        <translation>„%1“ ist keine Tastenkombination. Wählen Sie andere Tasten.</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program. Choose other keys.</source>
+        <translation>%1 wird von einem anderen Programm verwendet. Wählen Sie andere Tasten.</translation>
+    </message>
+    <message>
+        <source>This keyboard has no key for %1. Choose other keys.</source>
+        <translation>Diese Tastatur hat keine Taste für %1. Wählen Sie andere Tasten.</translation>
+    </message>
+    <message>
+        <source>The desktop did not allow the shortcut %1.</source>
+        <translation>Die Arbeitsumgebung hat das Tastenkürzel %1 nicht erlaubt.</translation>
+    </message>
+</context>
+<context>
     <name>quivvo::ToggleSwitch</name>
     <message>
         <source>On</source>
@@ -432,6 +475,34 @@
     <message>
         <source>%1, %2</source>
         <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>quivvoPad paused until resumed</source>
+        <translation>quivvoPad pausiert bis zur Fortsetzung</translation>
+    </message>
+    <message>
+        <source>quivvoPad keeps the session awake</source>
+        <translation>quivvoPad hält die Sitzung wach</translation>
+    </message>
+    <message>
+        <source>quivvoPad: %1</source>
+        <translation>quivvoPad: %1</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 minute</source>
+        <translation>quivvoPad hält die Sitzung nicht mehr wach: Sie sind seit 1 Minute abwesend</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 minutes</source>
+        <translation>quivvoPad hält die Sitzung nicht mehr wach: Sie sind seit %1 Minuten abwesend</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 hour</source>
+        <translation>quivvoPad hält die Sitzung nicht mehr wach: Sie sind seit 1 Stunde abwesend</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 hours</source>
+        <translation>quivvoPad hält die Sitzung nicht mehr wach: Sie sind seit %1 Stunden abwesend</translation>
     </message>
 </context>
 </TS>

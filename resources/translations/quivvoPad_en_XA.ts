@@ -31,6 +31,26 @@
             <source>paused: outside working hours until %1</source>
             <translation>[þåûšéđ: öûţšîđé ŵöŕķîñĝ ĥöûŕš ûñţîľ %1 ~~~~~~~~~~~~]</translation>
         </message>
+        <message>
+            <source>paused: away since %1</source>
+            <translation>[þåûšéđ: åŵåý šîñçé %1 ~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>paused: no external display</source>
+            <translation>[þåûšéđ: ñö éẋţéŕñåľ đîšþľåý ~~~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>paused: %1 does not run</source>
+            <translation>[þåûšéđ: %1 đöéš ñöţ ŕûñ ~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>paused: none of %1 runs</source>
+            <translation>[þåûšéđ: ñöñé öƒ %1 ŕûñš ~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>paused: a full-screen window is in front</source>
+            <translation>[þåûšéđ: å ƒûľľ-šçŕééñ ŵîñđöŵ îš îñ ƒŕöñţ ~~~~~~~~~~~~~]</translation>
+        </message>
     </context>
     <context>
         <name>QGuiApplication</name>
@@ -381,6 +401,29 @@
         </message>
     </context>
     <context>
+        <name>quivvo::ToggleShortcut</name>
+        <message>
+            <source>This desktop does not let programs set a shortcut of their own. Bind "quivvoPad --toggle" to keys in the desktop's keyboard settings instead.</source>
+            <translation>[Ţĥîš đéšķţöþ đöéš ñöţ ľéţ þŕöĝŕåɱš šéţ å šĥöŕţçûţ öƒ ţĥéîŕ öŵñ. Ɓîñđ "ǫûîṽṽöÞåđ --ţöĝĝľé" ţö ķéýš îñ ţĥé đéšķţöþ'š ķéýƀöåŕđ šéţţîñĝš îñšţéåđ. ~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>"%1" is not a key combination. Choose other keys.</source>
+            <translation>["%1" îš ñöţ å ķéý çöɱƀîñåţîöñ. Çĥööšé öţĥéŕ ķéýš. ~~~~~~~~~~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>%1 is in use by another program. Choose other keys.</source>
+            <translation>[%1 îš îñ ûšé ƀý åñöţĥéŕ þŕöĝŕåɱ. Çĥööšé öţĥéŕ ķéýš. ~~~~~~~~~~~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>This keyboard has no key for %1. Choose other keys.</source>
+            <translation>[Ţĥîš ķéýƀöåŕđ ĥåš ñö ķéý ƒöŕ %1. Çĥööšé öţĥéŕ ķéýš. ~~~~~~~~~~~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>The desktop did not allow the shortcut %1.</source>
+            <translation>[Ţĥé đéšķţöþ đîđ ñöţ åľľöŵ ţĥé šĥöŕţçûţ %1. ~~~~~~~~~~~~~~]</translation>
+        </message>
+    </context>
+    <context>
         <name>quivvo::ToggleSwitch</name>
         <message>
             <source>On</source>
@@ -432,6 +475,34 @@
         <message>
             <source>%1, %2</source>
             <translation>[%1, %2 ~~]</translation>
+        </message>
+        <message>
+            <source>quivvoPad paused until resumed</source>
+            <translation>[ǫûîṽṽöÞåđ þåûšéđ ûñţîľ ŕéšûɱéđ ~~~~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>quivvoPad keeps the session awake</source>
+            <translation>[ǫûîṽṽöÞåđ ķééþš ţĥé šéššîöñ åŵåķé ~~~~~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>quivvoPad: %1</source>
+            <translation>[ǫûîṽṽöÞåđ: %1 ~~~~]</translation>
+        </message>
+        <message>
+            <source>quivvoPad stopped keeping the session awake: you have been away for 1 minute</source>
+            <translation>[ǫûîṽṽöÞåđ šţöþþéđ ķééþîñĝ ţĥé šéššîöñ åŵåķé: ýöû ĥåṽé ƀééñ åŵåý ƒöŕ 1 ɱîñûţé ~~~~~~~~~~~~~~~~~~~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>quivvoPad stopped keeping the session awake: you have been away for %1 minutes</source>
+            <translation>[ǫûîṽṽöÞåđ šţöþþéđ ķééþîñĝ ţĥé šéššîöñ åŵåķé: ýöû ĥåṽé ƀééñ åŵåý ƒöŕ %1 ɱîñûţéš ~~~~~~~~~~~~~~~~~~~~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>quivvoPad stopped keeping the session awake: you have been away for 1 hour</source>
+            <translation>[ǫûîṽṽöÞåđ šţöþþéđ ķééþîñĝ ţĥé šéššîöñ åŵåķé: ýöû ĥåṽé ƀééñ åŵåý ƒöŕ 1 ĥöûŕ ~~~~~~~~~~~~~~~~~~~~~~~~]</translation>
+        </message>
+        <message>
+            <source>quivvoPad stopped keeping the session awake: you have been away for %1 hours</source>
+            <translation>[ǫûîṽṽöÞåđ šţöþþéđ ķééþîñĝ ţĥé šéššîöñ åŵåķé: ýöû ĥåṽé ƀééñ åŵåý ƒöŕ %1 ĥöûŕš ~~~~~~~~~~~~~~~~~~~~~~~~~]</translation>
         </message>
     </context>
 </TS>

@@ -31,6 +31,26 @@
         <source>paused: outside working hours until %1</source>
         <translation>en pausa: fuera del horario laboral hasta las %1</translation>
     </message>
+    <message>
+        <source>paused: away since %1</source>
+        <translation>en pausa: ausente desde las %1</translation>
+    </message>
+    <message>
+        <source>paused: no external display</source>
+        <translation>en pausa: sin pantalla externa</translation>
+    </message>
+    <message>
+        <source>paused: %1 does not run</source>
+        <translation>en pausa: %1 no se está ejecutando</translation>
+    </message>
+    <message>
+        <source>paused: none of %1 runs</source>
+        <translation>en pausa: no se ejecuta ninguno de %1</translation>
+    </message>
+    <message>
+        <source>paused: a full-screen window is in front</source>
+        <translation>en pausa: hay una ventana a pantalla completa delante</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>
@@ -381,6 +401,29 @@
     </message>
 </context>
 <context>
+    <name>quivvo::ToggleShortcut</name>
+    <message>
+        <source>This desktop does not let programs set a shortcut of their own. Bind &quot;quivvoPad --toggle&quot; to keys in the desktop&apos;s keyboard settings instead.</source>
+        <translation>Este escritorio no deja que los programas definan un atajo propio. Asigne en su lugar «quivvoPad --toggle» a unas teclas en la configuración del teclado del escritorio.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a key combination. Choose other keys.</source>
+        <translation>«%1» no es una combinación de teclas. Elija otras teclas.</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program. Choose other keys.</source>
+        <translation>Otro programa usa %1. Elija otras teclas.</translation>
+    </message>
+    <message>
+        <source>This keyboard has no key for %1. Choose other keys.</source>
+        <translation>Este teclado no tiene ninguna tecla para %1. Elija otras teclas.</translation>
+    </message>
+    <message>
+        <source>The desktop did not allow the shortcut %1.</source>
+        <translation>El escritorio no ha permitido el atajo %1.</translation>
+    </message>
+</context>
+<context>
     <name>quivvo::ToggleSwitch</name>
     <message>
         <source>On</source>
@@ -432,6 +475,34 @@
     <message>
         <source>%1, %2</source>
         <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>quivvoPad paused until resumed</source>
+        <translation>quivvoPad en pausa hasta reanudar</translation>
+    </message>
+    <message>
+        <source>quivvoPad keeps the session awake</source>
+        <translation>quivvoPad mantiene la sesión despierta</translation>
+    </message>
+    <message>
+        <source>quivvoPad: %1</source>
+        <translation>quivvoPad: %1</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 minute</source>
+        <translation>quivvoPad ha dejado de mantener la sesión despierta: lleva 1 minuto ausente</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 minutes</source>
+        <translation>quivvoPad ha dejado de mantener la sesión despierta: lleva %1 minutos ausente</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 hour</source>
+        <translation>quivvoPad ha dejado de mantener la sesión despierta: lleva 1 hora ausente</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 hours</source>
+        <translation>quivvoPad ha dejado de mantener la sesión despierta: lleva %1 horas ausente</translation>
     </message>
 </context>
 </TS>

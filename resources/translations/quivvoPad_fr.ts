@@ -31,6 +31,26 @@
         <source>paused: outside working hours until %1</source>
         <translation>en pause : hors des heures de travail jusqu’à %1</translation>
     </message>
+    <message>
+        <source>paused: away since %1</source>
+        <translation>en pause : absent depuis %1</translation>
+    </message>
+    <message>
+        <source>paused: no external display</source>
+        <translation>en pause : aucun écran externe</translation>
+    </message>
+    <message>
+        <source>paused: %1 does not run</source>
+        <translation>en pause : %1 ne tourne pas</translation>
+    </message>
+    <message>
+        <source>paused: none of %1 runs</source>
+        <translation>en pause : aucun de %1 ne tourne</translation>
+    </message>
+    <message>
+        <source>paused: a full-screen window is in front</source>
+        <translation>en pause : une fenêtre plein écran est au premier plan</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>
@@ -381,6 +401,29 @@
     </message>
 </context>
 <context>
+    <name>quivvo::ToggleShortcut</name>
+    <message>
+        <source>This desktop does not let programs set a shortcut of their own. Bind &quot;quivvoPad --toggle&quot; to keys in the desktop&apos;s keyboard settings instead.</source>
+        <translation>Ce bureau ne permet pas aux programmes de définir leur propre raccourci. Associez plutôt « quivvoPad --toggle » à des touches dans les réglages du clavier du bureau.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a key combination. Choose other keys.</source>
+        <translation>« %1 » n’est pas une combinaison de touches. Choisissez d’autres touches.</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program. Choose other keys.</source>
+        <translation>%1 est utilisé par un autre programme. Choisissez d’autres touches.</translation>
+    </message>
+    <message>
+        <source>This keyboard has no key for %1. Choose other keys.</source>
+        <translation>Ce clavier n’a pas de touche pour %1. Choisissez d’autres touches.</translation>
+    </message>
+    <message>
+        <source>The desktop did not allow the shortcut %1.</source>
+        <translation>Le bureau n’a pas autorisé le raccourci %1.</translation>
+    </message>
+</context>
+<context>
     <name>quivvo::ToggleSwitch</name>
     <message>
         <source>On</source>
@@ -432,6 +475,34 @@
     <message>
         <source>%1, %2</source>
         <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>quivvoPad paused until resumed</source>
+        <translation>quivvoPad en pause jusqu’à la reprise</translation>
+    </message>
+    <message>
+        <source>quivvoPad keeps the session awake</source>
+        <translation>quivvoPad garde la session éveillée</translation>
+    </message>
+    <message>
+        <source>quivvoPad: %1</source>
+        <translation>quivvoPad : %1</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 minute</source>
+        <translation>quivvoPad ne garde plus la session éveillée : vous êtes absent depuis 1 minute</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 minutes</source>
+        <translation>quivvoPad ne garde plus la session éveillée : vous êtes absent depuis %1 minutes</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 hour</source>
+        <translation>quivvoPad ne garde plus la session éveillée : vous êtes absent depuis 1 heure</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 hours</source>
+        <translation>quivvoPad ne garde plus la session éveillée : vous êtes absent depuis %1 heures</translation>
     </message>
 </context>
 </TS>

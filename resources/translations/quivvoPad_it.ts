@@ -31,6 +31,26 @@
         <source>paused: outside working hours until %1</source>
         <translation>in pausa: fuori dall&apos;orario di lavoro fino alle %1</translation>
     </message>
+    <message>
+        <source>paused: away since %1</source>
+        <translation>in pausa: assente dalle %1</translation>
+    </message>
+    <message>
+        <source>paused: no external display</source>
+        <translation>in pausa: nessuno schermo esterno</translation>
+    </message>
+    <message>
+        <source>paused: %1 does not run</source>
+        <translation>in pausa: %1 non è in esecuzione</translation>
+    </message>
+    <message>
+        <source>paused: none of %1 runs</source>
+        <translation>in pausa: nessuno tra %1 è in esecuzione</translation>
+    </message>
+    <message>
+        <source>paused: a full-screen window is in front</source>
+        <translation>in pausa: una finestra a schermo intero è in primo piano</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>
@@ -381,6 +401,29 @@
     </message>
 </context>
 <context>
+    <name>quivvo::ToggleShortcut</name>
+    <message>
+        <source>This desktop does not let programs set a shortcut of their own. Bind &quot;quivvoPad --toggle&quot; to keys in the desktop&apos;s keyboard settings instead.</source>
+        <translation>Questo desktop non consente ai programmi di impostare una propria scorciatoia. Associa invece «quivvoPad --toggle» a dei tasti nelle impostazioni della tastiera del desktop.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a key combination. Choose other keys.</source>
+        <translation>«%1» non è una combinazione di tasti. Scegli altri tasti.</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program. Choose other keys.</source>
+        <translation>%1 è usato da un altro programma. Scegli altri tasti.</translation>
+    </message>
+    <message>
+        <source>This keyboard has no key for %1. Choose other keys.</source>
+        <translation>Questa tastiera non ha un tasto per %1. Scegli altri tasti.</translation>
+    </message>
+    <message>
+        <source>The desktop did not allow the shortcut %1.</source>
+        <translation>Il desktop non ha consentito la scorciatoia %1.</translation>
+    </message>
+</context>
+<context>
     <name>quivvo::ToggleSwitch</name>
     <message>
         <source>On</source>
@@ -432,6 +475,34 @@
     <message>
         <source>%1, %2</source>
         <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>quivvoPad paused until resumed</source>
+        <translation>quivvoPad in pausa fino alla ripresa</translation>
+    </message>
+    <message>
+        <source>quivvoPad keeps the session awake</source>
+        <translation>quivvoPad mantiene attiva la sessione</translation>
+    </message>
+    <message>
+        <source>quivvoPad: %1</source>
+        <translation>quivvoPad: %1</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 minute</source>
+        <translation>quivvoPad ha smesso di mantenere attiva la sessione: sei assente da 1 minuto</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 minutes</source>
+        <translation>quivvoPad ha smesso di mantenere attiva la sessione: sei assente da %1 minuti</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 hour</source>
+        <translation>quivvoPad ha smesso di mantenere attiva la sessione: sei assente da 1 ora</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 hours</source>
+        <translation>quivvoPad ha smesso di mantenere attiva la sessione: sei assente da %1 ore</translation>
     </message>
 </context>
 </TS>

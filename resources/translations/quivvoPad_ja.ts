@@ -31,6 +31,26 @@
         <source>paused: outside working hours until %1</source>
         <translation>一時停止中: 勤務時間外 (%1 まで)</translation>
     </message>
+    <message>
+        <source>paused: away since %1</source>
+        <translation>一時停止中: %1 から離席</translation>
+    </message>
+    <message>
+        <source>paused: no external display</source>
+        <translation>一時停止中: 外部ディスプレイなし</translation>
+    </message>
+    <message>
+        <source>paused: %1 does not run</source>
+        <translation>一時停止中: %1 が実行されていません</translation>
+    </message>
+    <message>
+        <source>paused: none of %1 runs</source>
+        <translation>一時停止中: %1 のいずれも実行されていません</translation>
+    </message>
+    <message>
+        <source>paused: a full-screen window is in front</source>
+        <translation>一時停止中: 全画面ウィンドウが前面にあります</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>
@@ -381,6 +401,29 @@
     </message>
 </context>
 <context>
+    <name>quivvo::ToggleShortcut</name>
+    <message>
+        <source>This desktop does not let programs set a shortcut of their own. Bind &quot;quivvoPad --toggle&quot; to keys in the desktop&apos;s keyboard settings instead.</source>
+        <translation>このデスクトップでは、プログラムが独自のショートカットを設定できません。代わりに、デスクトップのキーボード設定で「quivvoPad --toggle」をキーに割り当ててください。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a key combination. Choose other keys.</source>
+        <translation>「%1」はキーの組み合わせではありません。別のキーを選んでください。</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program. Choose other keys.</source>
+        <translation>%1 は別のプログラムが使用しています。別のキーを選んでください。</translation>
+    </message>
+    <message>
+        <source>This keyboard has no key for %1. Choose other keys.</source>
+        <translation>このキーボードには %1 のキーがありません。別のキーを選んでください。</translation>
+    </message>
+    <message>
+        <source>The desktop did not allow the shortcut %1.</source>
+        <translation>デスクトップはショートカット %1 を許可しませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>quivvo::ToggleSwitch</name>
     <message>
         <source>On</source>
@@ -432,6 +475,34 @@
     <message>
         <source>%1, %2</source>
         <translation>%1、%2</translation>
+    </message>
+    <message>
+        <source>quivvoPad paused until resumed</source>
+        <translation>quivvoPad は再開するまで一時停止中</translation>
+    </message>
+    <message>
+        <source>quivvoPad keeps the session awake</source>
+        <translation>quivvoPad はセッションを起こしたままにしています</translation>
+    </message>
+    <message>
+        <source>quivvoPad: %1</source>
+        <translation>quivvoPad: %1</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 minute</source>
+        <translation>quivvoPad はセッションの維持を止めました: 1 分間離席しています</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 minutes</source>
+        <translation>quivvoPad はセッションの維持を止めました: %1 分間離席しています</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 hour</source>
+        <translation>quivvoPad はセッションの維持を止めました: 1 時間離席しています</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 hours</source>
+        <translation>quivvoPad はセッションの維持を止めました: %1 時間離席しています</translation>
     </message>
 </context>
 </TS>

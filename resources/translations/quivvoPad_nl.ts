@@ -31,6 +31,26 @@
         <source>paused: outside working hours until %1</source>
         <translation>gepauzeerd: buiten werktijd tot %1</translation>
     </message>
+    <message>
+        <source>paused: away since %1</source>
+        <translation>gepauzeerd: afwezig sinds %1</translation>
+    </message>
+    <message>
+        <source>paused: no external display</source>
+        <translation>gepauzeerd: geen extern scherm</translation>
+    </message>
+    <message>
+        <source>paused: %1 does not run</source>
+        <translation>gepauzeerd: %1 draait niet</translation>
+    </message>
+    <message>
+        <source>paused: none of %1 runs</source>
+        <translation>gepauzeerd: geen van %1 draait</translation>
+    </message>
+    <message>
+        <source>paused: a full-screen window is in front</source>
+        <translation>gepauzeerd: een venster op volledig scherm staat vooraan</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>
@@ -381,6 +401,29 @@
     </message>
 </context>
 <context>
+    <name>quivvo::ToggleShortcut</name>
+    <message>
+        <source>This desktop does not let programs set a shortcut of their own. Bind &quot;quivvoPad --toggle&quot; to keys in the desktop&apos;s keyboard settings instead.</source>
+        <translation>Deze werkomgeving laat programma&apos;s geen eigen sneltoets instellen. Koppel in plaats daarvan „quivvoPad --toggle” aan toetsen in de toetsenbordinstellingen van de werkomgeving.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a key combination. Choose other keys.</source>
+        <translation>„%1” is geen toetscombinatie. Kies andere toetsen.</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program. Choose other keys.</source>
+        <translation>%1 wordt door een ander programma gebruikt. Kies andere toetsen.</translation>
+    </message>
+    <message>
+        <source>This keyboard has no key for %1. Choose other keys.</source>
+        <translation>Dit toetsenbord heeft geen toets voor %1. Kies andere toetsen.</translation>
+    </message>
+    <message>
+        <source>The desktop did not allow the shortcut %1.</source>
+        <translation>De werkomgeving stond de sneltoets %1 niet toe.</translation>
+    </message>
+</context>
+<context>
     <name>quivvo::ToggleSwitch</name>
     <message>
         <source>On</source>
@@ -432,6 +475,34 @@
     <message>
         <source>%1, %2</source>
         <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>quivvoPad paused until resumed</source>
+        <translation>quivvoPad gepauzeerd tot hervatten</translation>
+    </message>
+    <message>
+        <source>quivvoPad keeps the session awake</source>
+        <translation>quivvoPad houdt de sessie wakker</translation>
+    </message>
+    <message>
+        <source>quivvoPad: %1</source>
+        <translation>quivvoPad: %1</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 minute</source>
+        <translation>quivvoPad houdt de sessie niet meer wakker: u bent al 1 minuut afwezig</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 minutes</source>
+        <translation>quivvoPad houdt de sessie niet meer wakker: u bent al %1 minuten afwezig</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 hour</source>
+        <translation>quivvoPad houdt de sessie niet meer wakker: u bent al 1 uur afwezig</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 hours</source>
+        <translation>quivvoPad houdt de sessie niet meer wakker: u bent al %1 uur afwezig</translation>
     </message>
 </context>
 </TS>

@@ -31,6 +31,26 @@
         <source>paused: outside working hours until %1</source>
         <translation>wstrzymano: poza godzinami pracy do %1</translation>
     </message>
+    <message>
+        <source>paused: away since %1</source>
+        <translation>wstrzymano: nieobecność od %1</translation>
+    </message>
+    <message>
+        <source>paused: no external display</source>
+        <translation>wstrzymano: brak zewnętrznego ekranu</translation>
+    </message>
+    <message>
+        <source>paused: %1 does not run</source>
+        <translation>wstrzymano: %1 nie działa</translation>
+    </message>
+    <message>
+        <source>paused: none of %1 runs</source>
+        <translation>wstrzymano: żaden z %1 nie działa</translation>
+    </message>
+    <message>
+        <source>paused: a full-screen window is in front</source>
+        <translation>wstrzymano: na wierzchu jest okno pełnoekranowe</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>
@@ -381,6 +401,29 @@
     </message>
 </context>
 <context>
+    <name>quivvo::ToggleShortcut</name>
+    <message>
+        <source>This desktop does not let programs set a shortcut of their own. Bind &quot;quivvoPad --toggle&quot; to keys in the desktop&apos;s keyboard settings instead.</source>
+        <translation>To środowisko nie pozwala programom ustawiać własnych skrótów. Zamiast tego przypisz „quivvoPad --toggle” do klawiszy w ustawieniach klawiatury środowiska.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a key combination. Choose other keys.</source>
+        <translation>„%1” nie jest kombinacją klawiszy. Wybierz inne klawisze.</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program. Choose other keys.</source>
+        <translation>%1 jest używany przez inny program. Wybierz inne klawisze.</translation>
+    </message>
+    <message>
+        <source>This keyboard has no key for %1. Choose other keys.</source>
+        <translation>Ta klawiatura nie ma klawisza dla %1. Wybierz inne klawisze.</translation>
+    </message>
+    <message>
+        <source>The desktop did not allow the shortcut %1.</source>
+        <translation>Środowisko nie zezwoliło na skrót %1.</translation>
+    </message>
+</context>
+<context>
     <name>quivvo::ToggleSwitch</name>
     <message>
         <source>On</source>
@@ -432,6 +475,34 @@
     <message>
         <source>%1, %2</source>
         <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>quivvoPad paused until resumed</source>
+        <translation>quivvoPad wstrzymany do wznowienia</translation>
+    </message>
+    <message>
+        <source>quivvoPad keeps the session awake</source>
+        <translation>quivvoPad utrzymuje sesję aktywną</translation>
+    </message>
+    <message>
+        <source>quivvoPad: %1</source>
+        <translation>quivvoPad: %1</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 minute</source>
+        <translation>quivvoPad przestał utrzymywać sesję aktywną: nie ma cię od 1 minuty</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 minutes</source>
+        <translation>quivvoPad przestał utrzymywać sesję aktywną: nie ma cię od %1 min</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 hour</source>
+        <translation>quivvoPad przestał utrzymywać sesję aktywną: nie ma cię od 1 godziny</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 hours</source>
+        <translation>quivvoPad przestał utrzymywać sesję aktywną: nie ma cię od %1 godz.</translation>
     </message>
 </context>
 </TS>

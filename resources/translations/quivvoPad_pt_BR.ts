@@ -31,6 +31,26 @@
         <source>paused: outside working hours until %1</source>
         <translation>em pausa: fora do horário de trabalho até %1</translation>
     </message>
+    <message>
+        <source>paused: away since %1</source>
+        <translation>em pausa: ausente desde %1</translation>
+    </message>
+    <message>
+        <source>paused: no external display</source>
+        <translation>em pausa: nenhuma tela externa</translation>
+    </message>
+    <message>
+        <source>paused: %1 does not run</source>
+        <translation>em pausa: %1 não está em execução</translation>
+    </message>
+    <message>
+        <source>paused: none of %1 runs</source>
+        <translation>em pausa: nenhum de %1 está em execução</translation>
+    </message>
+    <message>
+        <source>paused: a full-screen window is in front</source>
+        <translation>em pausa: uma janela em tela cheia está à frente</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>
@@ -381,6 +401,29 @@
     </message>
 </context>
 <context>
+    <name>quivvo::ToggleShortcut</name>
+    <message>
+        <source>This desktop does not let programs set a shortcut of their own. Bind &quot;quivvoPad --toggle&quot; to keys in the desktop&apos;s keyboard settings instead.</source>
+        <translation>Este ambiente não permite que programas definam um atalho próprio. Em vez disso, associe &quot;quivvoPad --toggle&quot; a teclas nas configurações de teclado do ambiente.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a key combination. Choose other keys.</source>
+        <translation>&quot;%1&quot; não é uma combinação de teclas. Escolha outras teclas.</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program. Choose other keys.</source>
+        <translation>%1 está em uso por outro programa. Escolha outras teclas.</translation>
+    </message>
+    <message>
+        <source>This keyboard has no key for %1. Choose other keys.</source>
+        <translation>Este teclado não tem tecla para %1. Escolha outras teclas.</translation>
+    </message>
+    <message>
+        <source>The desktop did not allow the shortcut %1.</source>
+        <translation>O ambiente não permitiu o atalho %1.</translation>
+    </message>
+</context>
+<context>
     <name>quivvo::ToggleSwitch</name>
     <message>
         <source>On</source>
@@ -432,6 +475,34 @@
     <message>
         <source>%1, %2</source>
         <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>quivvoPad paused until resumed</source>
+        <translation>quivvoPad em pausa até retomar</translation>
+    </message>
+    <message>
+        <source>quivvoPad keeps the session awake</source>
+        <translation>quivvoPad mantém a sessão ativa</translation>
+    </message>
+    <message>
+        <source>quivvoPad: %1</source>
+        <translation>quivvoPad: %1</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 minute</source>
+        <translation>quivvoPad parou de manter a sessão ativa: você está ausente há 1 minuto</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 minutes</source>
+        <translation>quivvoPad parou de manter a sessão ativa: você está ausente há %1 minutos</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 hour</source>
+        <translation>quivvoPad parou de manter a sessão ativa: você está ausente há 1 hora</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 hours</source>
+        <translation>quivvoPad parou de manter a sessão ativa: você está ausente há %1 horas</translation>
     </message>
 </context>
 </TS>

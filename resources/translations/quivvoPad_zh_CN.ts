@@ -31,6 +31,26 @@
         <source>paused: outside working hours until %1</source>
         <translation>已暂停：非工作时间，直到 %1</translation>
     </message>
+    <message>
+        <source>paused: away since %1</source>
+        <translation>已暂停：自 %1 起离开</translation>
+    </message>
+    <message>
+        <source>paused: no external display</source>
+        <translation>已暂停：没有外接显示器</translation>
+    </message>
+    <message>
+        <source>paused: %1 does not run</source>
+        <translation>已暂停：%1 未运行</translation>
+    </message>
+    <message>
+        <source>paused: none of %1 runs</source>
+        <translation>已暂停：%1 均未运行</translation>
+    </message>
+    <message>
+        <source>paused: a full-screen window is in front</source>
+        <translation>已暂停：前台是全屏窗口</translation>
+    </message>
 </context>
 <context>
     <name>QGuiApplication</name>
@@ -381,6 +401,29 @@
     </message>
 </context>
 <context>
+    <name>quivvo::ToggleShortcut</name>
+    <message>
+        <source>This desktop does not let programs set a shortcut of their own. Bind &quot;quivvoPad --toggle&quot; to keys in the desktop&apos;s keyboard settings instead.</source>
+        <translation>此桌面不允许程序设置自己的快捷键。请改为在桌面的键盘设置中将“quivvoPad --toggle”绑定到按键。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a key combination. Choose other keys.</source>
+        <translation>“%1”不是按键组合。请选择其他按键。</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program. Choose other keys.</source>
+        <translation>%1 已被其他程序使用。请选择其他按键。</translation>
+    </message>
+    <message>
+        <source>This keyboard has no key for %1. Choose other keys.</source>
+        <translation>此键盘没有 %1 对应的按键。请选择其他按键。</translation>
+    </message>
+    <message>
+        <source>The desktop did not allow the shortcut %1.</source>
+        <translation>桌面不允许快捷键 %1。</translation>
+    </message>
+</context>
+<context>
     <name>quivvo::ToggleSwitch</name>
     <message>
         <source>On</source>
@@ -432,6 +475,34 @@
     <message>
         <source>%1, %2</source>
         <translation>%1，%2</translation>
+    </message>
+    <message>
+        <source>quivvoPad paused until resumed</source>
+        <translation>quivvoPad 已暂停，直到恢复</translation>
+    </message>
+    <message>
+        <source>quivvoPad keeps the session awake</source>
+        <translation>quivvoPad 正在保持会话唤醒</translation>
+    </message>
+    <message>
+        <source>quivvoPad: %1</source>
+        <translation>quivvoPad：%1</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 minute</source>
+        <translation>quivvoPad 已停止保持会话唤醒：您已离开 1 分钟</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 minutes</source>
+        <translation>quivvoPad 已停止保持会话唤醒：您已离开 %1 分钟</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for 1 hour</source>
+        <translation>quivvoPad 已停止保持会话唤醒：您已离开 1 小时</translation>
+    </message>
+    <message>
+        <source>quivvoPad stopped keeping the session awake: you have been away for %1 hours</source>
+        <translation>quivvoPad 已停止保持会话唤醒：您已离开 %1 小时</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QCoreApplication>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace quivvo {
 
@@ -86,6 +87,18 @@ void NudgeRules::setPower(bool onBattery, std::optional<int> percent)
 {
     m_onBattery = onBattery;
     m_batteryPercent = percent;
+}
+
+bool externalDisplayConnected(const QStringList& screenNames)
+{
+    if (screenNames.size() != 1) {
+        return screenNames.size() > 1;
+    }
+    // One screen says "docked" only where its name is a connector's that is not a laptop's panel: a screen
+    // named by nothing the system tells (a virtual one, Windows' \\.\DISPLAY1) may as well be the panel.
+    static const QRegularExpression external(QStringLiteral("^(HDMI|DP|DVI|VGA|DisplayPort)([-_0-9]|$)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return external.match(screenNames.first()).hasMatch();
 }
 
 void NudgeRules::setUserIdle(qint64 idleMilliseconds, const QDateTime& now)

@@ -37,6 +37,11 @@ QStringList programNames(const QString& list);
  * "Teams.exe"; "blender.exe" matches only "blender.exe").
  */
 bool programMatches(const QString& wanted, const QString& executable);
+/**
+ * Whether the screens by these names (Qt's names: the outputs' connectors where the system tells them) mean an
+ * external display: more than one, or one whose connector is not a built-in panel's (eDP, LVDS, DSI).
+ */
+bool externalDisplayConnected(const QStringList& screenNames);
 
 /** Which rule holds the movements back, in the order they are named when several hold at once. */
 enum class HoldingRule {

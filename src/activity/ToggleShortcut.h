@@ -5,7 +5,8 @@
 
 namespace quivvo::platform {
 class GlobalShortcut;
-}
+struct ShortcutBinding;
+} // namespace quivvo::platform
 
 namespace quivvo {
 
@@ -44,9 +45,12 @@ Q_SIGNALS:
     void problemChanged(const QString& problem);
 
 private:
+    void follow(const platform::ShortcutBinding& binding);
     void setProblem(const QString& problem);
 
     platform::GlobalShortcut* m_shortcut;
+    /** The keys last asked for while switched on; empty while off. */
+    QString m_asked;
     QString m_held;
     QString m_problem;
 };

@@ -9,14 +9,18 @@
 #include "common/Logging.h"
 #include "common/Pictures.h"
 #include "common/PumpDelay.h"
+#include "platform/DesktopNotifier.h"
+#include "platform/FullScreenProbe.h"
 #include "platform/IdleClock.h"
 #include "platform/PointerInjector.h"
+#include "platform/ProcessList.h"
 #include "settings/FormState.h"
 #include "settings/uQuivvoDM.h"
 #include "settings/WorkingHours.h"
 #include "settings_dialog/uQuivvoSettings.h"
 #include "StatusLight.h"
 #include "themes/ThemeManager.h"
+#include "ToggleShortcut.h"
 #include "TrayIcon.h"
 #include "ui_uQuivvoForm.h"
 #include "update/uUpdate.h"
@@ -27,12 +31,14 @@
 #include <limits>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -180,6 +186,19 @@ TquivvoForm::TquivvoForm(Tdm& dataModule, platform::IdleClock& idleClock, platfo
     m_trayIcon = new TrayIcon(this, *m_application, m_popupMenu, m_session);
     connectHandler(m_trayIcon, &TrayIcon::OnMinimizeApp, this, &TquivvoForm::RzTrayIcon1MinimizeApp);
     connectHandler(m_trayIcon, &TrayIcon::OnRestoreApp, this, &TquivvoForm::RzTrayIcon1RestoreApp);
+    m_toggleShortcut = new ToggleShortcut(nullptr, this);
+    // Displays come and go as Qt tells, with no polling: the docked rule follows them.
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connectHandler(application, &QGuiApplication::screenAdded, this, &TquivvoForm::followScreens);
+        connectHandler(application, &QGuiApplication::screenRemoved, this, &TquivvoForm::followScreens);
+    }
+    {
+        QStringList names;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            names << screen->name();
+        }
+        m_rules.setDocked(externalDisplayConnected(names));
+    }
 
     FormCreate();
     m_tmrIdle->start();
@@ -203,6 +222,115 @@ void TquivvoForm::ApplySettings()
     ThemeManager::instance().TrySetStyle(m_dm.Style(), true);
 }
 
+void TquivvoForm::useSystemServices(platform::ProcessList* processes, platform::FullScreenProbe* fullScreen,
+                                    platform::DesktopNotifier* notifier, platform::GlobalShortcut* shortcut)
+{
+    m_processes = processes;
+    m_fullScreen = fullScreen;
+    m_notifier = notifier;
+    delete m_toggleShortcut;
+    m_toggleShortcut = new ToggleShortcut(shortcut, this);
+    connectHandler(m_toggleShortcut, &ToggleShortcut::pressed, this, &TquivvoForm::togglePause);
+    m_toggleShortcut->apply(m_dm.ToggleShortcut(), m_dm.ToggleShortcutKeys());
+}
+
+void TquivvoForm::togglePause()
+{
+    // The user's own pause; a rule in force is not the user's to toggle.
+    if (isPausedByUser()) {
+        resumeNudging();
+    } else {
+        pauseUntilResumed();
+    }
+    if (!m_dm.ToggleNotifications()) {
+        return;
+    }
+    const RuleVerdict verdict = holdingRule();
+    if (verdict.rule == HoldingRule::Pause) {
+        notifyUser(tr("quivvoPad paused until resumed"), true);
+    } else if (!verdict.holds()) {
+        notifyUser(tr("quivvoPad keeps the session awake"), true);
+    } else {
+        // Resumed, but a rule goes on holding: say which, lest the user think the session is kept awake.
+        notifyUser(tr("quivvoPad: %1").arg(verdict.shownReason), true);
+    }
+}
+
+void TquivvoForm::notifyUser(const QString& text, bool transient)
+{
+    qCInfo(lcActivity).noquote() << "notification:" << text;
+    if (m_notifier != nullptr && m_notifier->notify(text.toStdString(), std::string(), transient)) {
+        return;
+    }
+    // Where the desktop has no notification service, the tray icon's balloon says it (Windows' toast).
+    constexpr int transientMs = 4000;
+    constexpr int lastingMs = 30'000;
+    m_trayIcon->systemIcon().showMessage(QStringLiteral("quivvoPad"), text, QSystemTrayIcon::Information,
+                                         transient ? transientMs : lastingMs);
+}
+
+void TquivvoForm::followTheClock()
+{
+    senseTheUser();
+    holdChanged();
+}
+
+void TquivvoForm::senseTheUser()
+{
+    const RuleSettings& settings = m_rules.settings();
+    if (!settings.onlyWhilePrograms.isEmpty()) {
+        QStringList running;
+        if (m_processes != nullptr) {
+            for (const std::string& name : m_processes->runningExecutables()) {
+                running << QString::fromStdString(name);
+            }
+        }
+        m_rules.setRunningExecutables(running);
+    }
+    if (settings.pauseWhenFullScreen) {
+        m_rules.setFullScreenInFront(m_fullScreen != nullptr ? m_fullScreen->fullScreenInFront() : std::nullopt);
+    }
+    if (settings.stopAfterAwayMinutes > 0) {
+        if (!m_sampling) {
+            catchUp();
+        }
+        m_rules.setUserIdle(sw.elapsedMilliseconds(), m_clocks.now());
+    }
+}
+
+void TquivvoForm::followScreens()
+{
+    QStringList names;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        names << screen->name();
+    }
+    const bool docked = externalDisplayConnected(names);
+    qCInfo(lcActivity).noquote() << "screens:" << (names.isEmpty() ? QStringLiteral("none") : names.join(u", "))
+                                 << (docked ? "(docked)" : "(not docked)");
+    m_rules.setDocked(docked);
+    holdChanged();
+}
+
+void TquivvoForm::announceAbsence(const RuleVerdict& verdict)
+{
+    if (verdict.rule != HoldingRule::UserAway || verdict.since == m_absenceAnnounced) {
+        return;
+    }
+    m_absenceAnnounced = verdict.since;
+    const int minutes = m_rules.awayLimitMinutes();
+    QString text;
+    if (minutes % 60 != 0) {
+        text = minutes == 1 ? tr("quivvoPad stopped keeping the session awake: you have been away for 1 minute")
+                            : tr("quivvoPad stopped keeping the session awake: you have been away for %1 minutes")
+                                  .arg(QLocale().toString(minutes));
+    } else {
+        text = minutes == 60 ? tr("quivvoPad stopped keeping the session awake: you have been away for 1 hour")
+                             : tr("quivvoPad stopped keeping the session awake: you have been away for %1 hours")
+                                   .arg(QLocale().toString(minutes / 60));
+    }
+    notifyUser(text, false);
+}
+
 void TquivvoForm::applyRules()
 {
     RuleSettings settings;
@@ -218,7 +346,23 @@ void TquivvoForm::applyRules()
             qCWarning(lcSettings).noquote() << "the working hours are not applied:" << why;
         }
     }
+    if (m_dm.OnlyWhileProgramsRun()) {
+        settings.onlyWhilePrograms = programNames(m_dm.Programs());
+    }
+    settings.pauseWhenFullScreen = m_dm.PauseWhenFullScreen();
+    settings.onlyWhenDocked = m_dm.OnlyWhenDocked();
+    if (m_dm.StopWhenAway()) {
+        // A limit in minutes, set by hand, wins over the hours the dialog offers.
+        const int minutes = m_dm.StopWhenAwayMinutes();
+        settings.stopAfterAwayMinutes =
+            minutes > 0 ? awayMinutesRange.bring(minutes) : awayHoursRange.bring(m_dm.StopWhenAwayHours()) * 60;
+    }
     m_rules.setSettings(settings);
+    m_toggleShortcut->apply(m_dm.ToggleShortcut(), m_dm.ToggleShortcutKeys());
+    // Asked at once, not at the next due time: what the user just switched on shows as it is.
+    if (m_sampling || settings.stopAfterAwayMinutes == 0) {
+        senseTheUser();
+    }
     holdChanged();
 }
 
@@ -234,7 +378,9 @@ void TquivvoForm::startMoveTimer()
     const int interval = moveIntervalFor(m_minutesInUse);
     m_tmrNudgeRetry->stop();
     m_nudgeWaitsUntil.reset();
-    if (interval > 0 && !isHeldBack()) {
+    // Under a rule that is asked only when a movement falls due, the due times go on: each asks again.
+    const RuleVerdict verdict = holdingRule();
+    if (interval > 0 && (!verdict.holds() || checkedWhenDue(verdict.rule))) {
         m_tmrMoveMouse->start(interval);
     } else {
         // An interval of nothing never fires.
@@ -290,7 +436,8 @@ qint64 TquivvoForm::nextNudgeInMs() const
     if (m_tmrNudgeRetry->isActive()) {
         return m_tmrNudgeRetry->remainingTime();
     }
-    return m_tmrMoveMouse->isActive() ? m_tmrMoveMouse->remainingTime() : -1;
+    // The due times that go on under a rule asked then bring no movement while it holds.
+    return m_tmrMoveMouse->isActive() && !isHeldBack() ? m_tmrMoveMouse->remainingTime() : -1;
 }
 
 void TquivvoForm::holdChanged()
@@ -318,12 +465,17 @@ void TquivvoForm::holdChanged()
         }
     }
     // Held: no movement. Let go: the next movement one whole period from now. A user's pause or resume always
-    // starts the period afresh, as it always has; a rule that merely goes on holding changes nothing.
-    if (held || m_heldBy != HoldingRule::None) {
+    // starts the period afresh, as it always has; a rule that merely goes on holding changes nothing, nor does a
+    // change between rules that are asked at the due times, under which those go on.
+    const bool dueTimesRun =
+        m_tmrMoveMouse->isActive() && (m_heldBy == HoldingRule::None || checkedWhenDue(m_heldBy));
+    const bool dueTimesGoOn = dueTimesRun && (!held || checkedWhenDue(verdict.rule));
+    if ((held || m_heldBy != HoldingRule::None) && !dueTimesGoOn) {
         startMoveTimer();
     }
     m_heldBy = verdict.rule;
     m_heldReason = verdict.reason;
+    announceAbsence(verdict);
     showStatus();
     if (held != m_announcedHeld) {
         m_announcedHeld = held;
@@ -354,6 +506,11 @@ void TquivvoForm::tmrIdleTimer()
     showStatus();
     if (result.restartStopwatch) {
         sw.restart();
+        // Back from an absence that stopped the movements: seen at once while the window shows.
+        if (m_heldBy == HoldingRule::UserAway) {
+            m_rules.setUserIdle(0, m_clocks.now());
+            holdChanged();
+        }
     }
     m_lastSampleAt = sw.now();
     // One line per sample when asked for (QT_LOGGING_RULES="quivvo.activity.debug=true"): how a test, or a user
@@ -472,6 +629,13 @@ void TquivvoForm::tmrMoveMouseTimer()
 {
     // A movement still waiting for the user's hand takes this one's place.
     if (m_tmrNudgeRetry->isActive()) {
+        return;
+    }
+    // The rules that nothing announces are asked now; one that holds lets this due time pass without a movement,
+    // one that lets go lets it happen.
+    senseTheUser();
+    holdChanged();
+    if (isHeldBack()) {
         return;
     }
     const qint64 limit = static_cast<qint64>(m_tmrMoveMouse->interval()) + idleAllowanceMs;

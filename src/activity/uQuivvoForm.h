@@ -25,8 +25,12 @@ class TquivvoForm;
 }
 
 namespace quivvo::platform {
+class DesktopNotifier;
+class FullScreenProbe;
+class GlobalShortcut;
 class IdleClock;
 class PointerInjector;
+class ProcessList;
 } // namespace quivvo::platform
 
 namespace quivvo {
@@ -34,6 +38,7 @@ namespace quivvo {
 class ApplicationMinimizer;
 class FormState;
 class Tdm;
+class ToggleShortcut;
 class TrayIcon;
 
 /**
@@ -112,15 +117,33 @@ public:
      */
     RuleVerdict holdingRule() const;
 
+    /**
+     * What the rules that follow the user ask of the system, and how the program tells the user: the running
+     * programs, the window in front, the desktop's notification bubbles, the global shortcut. Each may be null where
+     * the session has none; none is taken over. The shortcut is held as the settings say from now on.
+     */
+    void useSystemServices(platform::ProcessList* processes, platform::FullScreenProbe* fullScreen,
+                           platform::DesktopNotifier* notifier, platform::GlobalShortcut* shortcut);
+    /**
+     * What the shortcut and "--toggle" do: pauses until resumed, or lifts the user's pause, and says which in a short
+     * notification unless the user switched those off.
+     */
+    void togglePause();
+    /** The global shortcut that calls togglePause(), for the rules page; never null. */
+    ToggleShortcut* toggleShortcut() const { return m_toggleShortcut; }
+    /** Shows @p text in the desktop's notification bubble, or in the tray icon's balloon where there is none. */
+    void notifyUser(const QString& text, bool transient);
+
     /** The screen lock and the power supply as the system tells them now. */
     void setSessionState(bool screenLocked, bool onBattery, std::optional<int> batteryPercent);
     /** Reads the rules from the data module again and applies them at once. */
     void applyRules();
     /**
      * Brings the rules up to this moment: an end that the clock has passed (a pause's, working hours' edge) takes
-     * effect now rather than when its timer fires, so that what is reported next agrees with itself.
+     * effect now rather than when its timer fires, and the rules checked when a movement falls due (the programs,
+     * the window in front, the user's absence) are asked now, so that what is reported next agrees with itself.
      */
-    void followTheClock() { holdChanged(); }
+    void followTheClock();
     /** Milliseconds until the next movement; -1 while none is due: anything holds them back, or no interval. */
     qint64 nextNudgeInMs() const;
     /** The stopwatch: how long the user has been idle, in milliseconds. */
@@ -163,6 +186,12 @@ private:
     /** Moves now, unless the user's own hand is on the mouse and the idle time leaves room to wait. */
     void nudgeUnlessInUse();
     void catchUp();
+    /** Asks the system what the rules checked when a movement falls due need to know, for those switched on. */
+    void senseTheUser();
+    /** The screens as Qt knows them now, for the docked rule. */
+    void followScreens();
+    /** Tells the user once per absence that the movements stopped because they have been away. */
+    void announceAbsence(const RuleVerdict& verdict);
     void showClock();
     /** The light's words (tooltip and accessible value): the last sample's colour and what holds the movements. */
     void showStatus();
@@ -214,6 +243,12 @@ private:
     qint64 m_lastSampleAt = 0;               ///< the stopwatch clock's reading at the last sample or catch-up
     std::optional<qint64> m_movementEndedAt; ///< when the last movement of the program's own came back
     QUrl m_updateDocumentUrl;
+    platform::ProcessList* m_processes = nullptr;
+    platform::FullScreenProbe* m_fullScreen = nullptr;
+    platform::DesktopNotifier* m_notifier = nullptr;
+    ToggleShortcut* m_toggleShortcut = nullptr;
+    /** When the user was last seen before the absence last announced. */
+    QDateTime m_absenceAnnounced;
 };
 
 } // namespace quivvo

@@ -166,12 +166,7 @@ ControlReply answerRequest(const ControlRequest& request, TquivvoForm& mainWindo
         mainWindow.resumeNudging();
         return reply;
     case ControlRequest::Kind::Toggle:
-        // The user's own pause; a rule in force is not the user's to toggle.
-        if (mainWindow.isPausedByUser()) {
-            mainWindow.resumeNudging();
-        } else {
-            mainWindow.pauseUntilResumed();
-        }
+        mainWindow.togglePause();
         return reply;
     case ControlRequest::Kind::Quit:
         // The window closes as "Quit" closes it once the answer has gone (SingleInstance::conversationEnded).
@@ -204,6 +199,15 @@ int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequ
                                  << QString::fromStdString(services->sessionWatch->lockSource());
     qCInfo(lcPlatform).noquote() << "power supply read from:"
                                  << QString::fromStdString(services->sessionWatch->powerSource());
+    qCInfo(lcPlatform).noquote() << "window in front read from:"
+                                 << (services->fullScreen ? QString::fromStdString(services->fullScreen->source())
+                                                          : QStringLiteral("nowhere: this session keeps it to itself"));
+    qCInfo(lcPlatform).noquote() << "global shortcut through:"
+                                 << (services->shortcut ? QString::fromStdString(services->shortcut->mechanism())
+                                                        : QStringLiteral("nothing: this session offers none"));
+    qCInfo(lcPlatform).noquote() << "notifications through:"
+                                 << (services->notifier ? QString::fromStdString(services->notifier->destination())
+                                                        : QStringLiteral("the notification area's balloon"));
     if (!services->idleTimesKeptFresh.empty()) {
         QStringList kept;
         for (const auto& name : services->idleTimesKeptFresh) {
@@ -227,6 +231,8 @@ int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequ
     Tdm dataModule(*services->appDataFolder, *services->autostart);
 
     TquivvoForm mainWindow(dataModule, *services->idleClock, *services->pointer, {}, services->session);
+    mainWindow.useSystemServices(services->processes.get(), services->fullScreen.get(), services->notifier.get(),
+                                 services->shortcut.get());
     mainWindow.setUpdateDocumentUrl(options.updateDocumentUrl);
     // A later start asks for the window: it comes back as "Open" brings it, and to the front if it was behind.
     QObject::connect(&instance, &SingleInstance::showRequested, &mainWindow, [&mainWindow] {

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void theAwayLimitHoldsUntilTheUserComesBack();
     void programNamesAndMatches_data();
     void programNamesAndMatches();
+    void docked_data();
+    void docked();
 };
 
 void TestNudgeRules::initTestCase()
@@ -576,6 +578,29 @@ void TestNudgeRules::programNamesAndMatches()
     if (!names.isEmpty()) {
         QCOMPARE(programMatches(names.first(), executable), matches);
     }
+}
+
+
+void TestNudgeRules::docked_data()
+{
+    QTest::addColumn<QStringList>("screens");
+    QTest::addColumn<bool>("docked");
+    QTest::newRow("no screen at all") << QStringList() << false;
+    QTest::newRow("the laptop's panel") << QStringList{"eDP-1"} << false;
+    QTest::newRow("an older panel") << QStringList{"LVDS1"} << false;
+    QTest::newRow("the panel and a monitor") << QStringList{"eDP-1", "HDMI-1"} << true;
+    QTest::newRow("the lid closed on a monitor") << QStringList{"DP-3"} << true;
+    QTest::newRow("a Wayland compositor's connector name") << QStringList{"HDMI-A-1"} << true;
+    QTest::newRow("two of anything") << QStringList{"screen", "screen 2"} << true;
+    QTest::newRow("one screen by a name that tells nothing") << QStringList{"\\\\.\\DISPLAY1"} << false;
+    QTest::newRow("a name that merely begins alike") << QStringList{"DPMS"} << false;
+}
+
+void TestNudgeRules::docked()
+{
+    QFETCH(QStringList, screens);
+    QFETCH(bool, docked);
+    QCOMPARE(externalDisplayConnected(screens), docked);
 }
 
 QTEST_GUILESS_MAIN(TestNudgeRules)

@@ -4,16 +4,22 @@
 
 #include "platform/AppDataFolder.h"
 #include "platform/AutostartEntry.h"
+#include "platform/DesktopNotifier.h"
+#include "platform/FullScreenProbe.h"
+#include "platform/GlobalShortcut.h"
 #include "platform/IdleClock.h"
 #include "platform/PointerInjector.h"
+#include "platform/ProcessList.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <QElapsedTimer>
 #include <QList>
 #include <QTemporaryDir>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quivvo::test {
 
@@ -103,6 +109,76 @@ public:
     }
 
     QTemporaryDir dir;
+};
+
+/** The running programs as the test sets them; counts how often it is asked. */
+class FakeProcessList final : public platform::ProcessList {
+public:
+    std::vector<std::string> running;
+    mutable int asked = 0;
+
+    std::vector<std::string> runningExecutables() const override
+    {
+        ++asked;
+        return running;
+    }
+};
+
+/** The window in front as the test sets it; counts how often it is asked. */
+class FakeFullScreen final : public platform::FullScreenProbe {
+public:
+    std::optional<bool> fullScreen = false;
+    int asked = 0;
+
+    std::optional<bool> fullScreenInFront() override
+    {
+        ++asked;
+        return fullScreen;
+    }
+    std::string source() const override { return "the test"; }
+};
+
+/** Records each notification; a refusing one stands for a desktop without the service. */
+class FakeNotifier final : public platform::DesktopNotifier {
+public:
+    struct Sent {
+        std::string summary;
+        bool transient;
+    };
+    bool refuses = false;
+    std::vector<Sent> sent;
+
+    bool notify(const std::string& summary, const std::string&, bool transient) override
+    {
+        if (refuses) {
+            return false;
+        }
+        sent.push_back({summary, transient});
+        return true;
+    }
+    std::string destination() const override { return "the test"; }
+};
+
+/** A shortcut the test presses, answering each binding as the test says. */
+class FakeShortcut final : public platform::GlobalShortcut {
+public:
+    platform::ShortcutBinding::State answer = platform::ShortcutBinding::State::Bound;
+    std::optional<platform::KeyCombination> held;
+    std::vector<platform::KeyCombination> asked;
+
+    platform::ShortcutBinding bind(const platform::KeyCombination& keys) override
+    {
+        asked.push_back(keys);
+        if (answer == platform::ShortcutBinding::State::Bound) {
+            held = keys;
+        }
+        return {answer, "as the test said"};
+    }
+    void release() override { held.reset(); }
+    std::string mechanism() const override { return "the test"; }
+
+    void press() { notifyPressed(); }
+    void answerLater(platform::ShortcutBinding::State state) { notifyBinding({state, "as the test said later"}); }
 };
 
 } // namespace quivvo::test
