@@ -19,8 +19,9 @@ import subprocess
 import time
 import unittest
 
+import test_accessibility as accessibility
 from presence import stop_process
-from quivvo_e2e import BINARY, prime_keyboard, wait_until
+from quivvo_e2e import BINARY, IMAGE2, MAIN_WINDOW_SIZE, prime_keyboard, wait_until
 from system_services import SYSTEM_PYTHON, missing
 from test_rules import RulesTestCase
 
@@ -382,6 +383,92 @@ class Shortcut(FollowingTestCase):
         time.sleep(1)
         self.assert_status(self.status(), "", "")
         self.assertIsNone(self.app.poll())
+
+
+@unittest.skipIf(MISSING or accessibility.MISSING, "needs " + ", ".join(MISSING + accessibility.MISSING) + " installed")
+class ShortcutOnTheRulesPage(FollowingTestCase):
+    """Keys another program holds, as the rules page tells them: read as a screen reader reads the page (AT-SPI on
+    the test's accessibility bus), so what the user is shown is what is checked."""
+
+    def setUp(self):
+        if accessibility.MISSING:
+            self.skipTest("needs " + ", ".join(accessibility.MISSING) + " installed")
+        super().setUp()
+        self.saved_environment = dict(os.environ)
+        self.addCleanup(lambda: (os.environ.clear(), os.environ.update(self.saved_environment)))
+        # This process is the screen reader: pyatspi finds the desktop and the buses through its environment.
+        os.environ.update(DISPLAY=self.desktop.display, DBUS_SESSION_BUS_ADDRESS=self.session_bus_address)
+        for name in ("WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS", "QT_QPA_PLATFORM"):
+            os.environ.pop(name, None)
+        launcher = subprocess.Popen([accessibility.AT_SPI_BUS_LAUNCHER, "--launch-immediately"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(stop_process, launcher)
+        wait_until(lambda: "org.a11y.Bus" in self.desktop.run(
+            "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus.ListNames", check=False), 10, interval=0.1, what="the accessibility bus")
+        accessibility.pyatspi.Registry.getDesktop(0).set_cache_mask(accessibility.Atspi.Cache.NONE)
+
+    def environment(self):
+        return dict(super().environment(), QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+
+    def application(self):
+        desktop = accessibility.pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            application = desktop.getChildAtIndex(index)
+            if application is not None and application.name == "quivvoPad" and application.childCount:
+                return application
+        return None
+
+    def top_level(self, application, title):
+        return accessibility.eventually(
+            lambda: next((w for w in application if w is not None and w.name == title
+                          and "showing" in accessibility.states(w)), None), 15, f"the window {title!r}")
+
+    def main_window(self):
+        def find():
+            for window in self.desktop.run("xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid),
+                                           check=False).split():
+                info = self.desktop.run("xwininfo", "-id", window, check=False)
+                if f"Width: {MAIN_WINDOW_SIZE[0]}\n" in info and f"Height: {MAIN_WINDOW_SIZE[1]}\n" in info:
+                    return window
+            return None
+        return wait_until(find, 15, interval=0.2, what="the main window")
+
+    def test_keys_another_program_holds_are_shown_on_the_rules_page(self):
+        holder = XClient(self.desktop, "grab", "ctrl+alt+p")
+        self.addCleanup(holder.stop)
+        self.assertEqual(holder.answer(), "grabbed")
+        self.start("StealthMode=1\nToggleShortcut=1\nToggleShortcutKeys=Ctrl+Alt+P\n")
+        application = accessibility.eventually(self.application, 20, "quivvoPad on the accessibility bus")
+        self.top_level(application, "quivvoPad")
+        # The picture's menu, then Settings, then the link to the rules page, as the user goes there.
+        self.desktop.run("xdotool", "mousemove", "--window", str(self.main_window()), str(IMAGE2[0] + 16),
+                         str(IMAGE2[1] + 16))
+        time.sleep(0.2)
+        self.desktop.run("xdotool", "click", "1")
+        time.sleep(0.5)
+        self.desktop.run("xdotool", "key", "Down", "Down", "Return")
+        dialog = self.top_level(application, accessibility.SETTINGS_TITLE)
+        link = next((node for node in accessibility.descendants(dialog)
+                     if accessibility.role_name(node) == "link" and node.name == "When to pause…"), None)
+        self.assertIsNotNone(link, "no link to the rules page")
+        x, y, width, height = link.queryComponent().getExtents(accessibility.pyatspi.DESKTOP_COORDS)
+        self.desktop.run("xdotool", "mousemove", str(x + width // 2), str(y + height // 2))
+        time.sleep(0.2)
+        self.desktop.run("xdotool", "click", "1")
+        rules = self.top_level(application, accessibility.RULES_TITLE)
+
+        def shown():
+            for node in accessibility.descendants(rules):
+                text = " ".join(filter(None, (node.name, accessibility.text_of(node))))
+                if "Ctrl+Alt+P is in use by another program" in text and "showing" in accessibility.states(node):
+                    return text
+            return None
+        try:
+            accessibility.eventually(shown, 10, "the rules page to say the keys are in use")
+        except AssertionError:
+            tree = "\n".join(f"  {accessibility.role_name(n)} {n.name!r}" for n in accessibility.descendants(rules))
+            raise AssertionError(f"the rules page does not say Ctrl+Alt+P is in use; it reads:\n{tree}") from None
 
 
 if __name__ == "__main__":
