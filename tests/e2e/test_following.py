@@ -11,6 +11,7 @@ A due time comes each minute (Minutes=1, the shortest interval there is): each c
 without a movement where a rule holds, and the next one move where it lets go. The cases wait their minutes side
 by side, each on its own desktop and buses, beside the other tests."""
 
+import datetime
 import json
 import os
 import re
@@ -272,21 +273,30 @@ class Away(FollowingTestCase):
     notifications_wanted = True
     NOTICE = ("quivvoPad", "quivvoPad stopped keeping the session awake: you have been away for 2 minutes", "")
 
-    def wait_until_away(self, since):
-        """The status once the user-away rule holds, which cannot be before the limit has passed since @p since."""
+    def wait_until_away(self, since, last_input):
+        """The status once the user-away rule holds, which cannot be before the limit has passed since @p since
+        (monotonic seconds); its reason names @p last_input (a wall-clock datetime), the user's last own input."""
         status = wait_until(lambda: (lambda s: s if s["rule"] == "user-away" else None)(self.status()), 200,
                             interval=1, what="--status to name the rule 'user-away'")
         self.assertGreater(time.monotonic() - since, 119, "the away limit held before 2 minutes had passed")
         self.assertEqual(status["state"], "paused")
-        self.assertRegex(status["reason"], r"^paused: away since \d\d:\d\d$")
+        # The time of day as the locale writes it short, as "screen locked since" does: with seconds in C.
+        match = re.fullmatch(r"paused: away since (\d\d):(\d\d)(?::(\d\d))?", status["reason"])
+        self.assertIsNotNone(match, status["reason"])
+        hours, minutes, seconds = (int(part or 0) for part in match.groups())
+        named = hours * 3600 + minutes * 60 + seconds
+        expected = last_input.hour * 3600 + last_input.minute * 60 + (last_input.second if match.group(3) else 0)
+        off = min((named - expected) % 86400, (expected - named) % 86400)
+        self.assertLessEqual(off, 5 if match.group(3) else 60,
+                             f"{status['reason']!r} does not name the last input at {last_input:%H:%M:%S}")
         return status
 
     def test_two_minutes_away_stop_the_nudges_with_one_notification_until_the_user_is_back(self):
-        started = time.monotonic()
+        started, started_at = time.monotonic(), datetime.datetime.now()
         self.start("StopWhenAway=1\nStopWhenAwayMinutes=2\n")
         # The program's own movements go on meanwhile; they are not the user's.
         self.assert_moves_within(63, started)
-        self.wait_until_away(started)
+        self.wait_until_away(started, started_at)
         wait_until(lambda: self.notifier.notifications(), 65, interval=0.5, what="a notification")
         self.assertEqual(self.notifier.notifications(), [self.NOTICE])
         self.assert_held_back()
@@ -295,13 +305,13 @@ class Away(FollowingTestCase):
 
         # The user comes back: their own input lets go of the rule, and the next due time moves.
         self.desktop.run("xdotool", "mousemove", "600", "400")
-        back = time.monotonic()
+        back, back_at = time.monotonic(), datetime.datetime.now()
         self.assert_status(self.wait_for_rule("", timeout=10), "", "")
         self.assert_moves_within(63, back)
         self.assertEqual(self.notifier.notifications(), [self.NOTICE], "the return was told as an absence")
 
         # Gone again: one more notification, for this absence.
-        self.wait_until_away(back)
+        self.wait_until_away(back, back_at)
         wait_until(lambda: len(self.notifier.notifications()) == 2, 65, interval=0.5, what="a second notification")
         self.assertEqual(self.notifier.notifications(), [self.NOTICE, self.NOTICE])
 
