@@ -4,8 +4,10 @@
 #include "Platform.h"
 #include "TestHarness.h"
 #include "ThreadWindows.h"
+#include "win/WinGlobalShortcut.h"
 #include "win/WinSessionWatch.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <shlobj.h>
 #include <string>
@@ -32,6 +34,15 @@ QV_TEST(qtsWindowsPlatformGetsTheWin32Backend)
     SendMessageW(windows.front(), WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 0);
     QV_CHECK(platform->sessionWatch->screenLocked());
     QV_COMPARE(notified, 1);
+    // The rules' facts: this program among the running ones, an answer about the window in front, and a global
+    // shortcut with its message-only window on this thread; the notification area's balloon in place of a notifier.
+    QV_CHECK(platform->processes && platform->fullScreen && platform->shortcut);
+    QV_CHECK(platform->notifier == nullptr);
+    QV_CHECK(platform->session.frontWindowKnowable && platform->session.globalShortcuts);
+    const auto running = platform->processes->runningExecutables();
+    QV_CHECK(std::find(running.begin(), running.end(), "tst_platform.exe") != running.end());
+    QV_CHECK(platform->fullScreen->fullScreenInFront().has_value());
+    QV_COMPARE(quivvo::wintest::windowsOfThisThread(globalShortcutWindowClass).size(), std::size_t(1));
 }
 
 QV_TEST(otherQtPlatformsGetTheDummyInput)
@@ -44,6 +55,11 @@ QV_TEST(otherQtPlatformsGetTheDummyInput)
         QV_COMPARE_IN(name, quivvo::wintest::windowsOfThisThread(sessionWatchWindowClass).size(), std::size_t(0));
         QV_COMPARE_IN(name, platform->sessionWatch->lockSource(),
                       std::string("nowhere: the screen is taken as never locked"));
+        // Nothing that reaches the desktop: no shortcut (nor its window) and no look at the window in front. The
+        // running programs are only read, and the same for every window system.
+        QV_CHECK(platform->shortcut == nullptr && platform->fullScreen == nullptr);
+        QV_COMPARE_IN(name, quivvo::wintest::windowsOfThisThread(globalShortcutWindowClass).size(), std::size_t(0));
+        QV_CHECK(platform->processes != nullptr);
     }
 }
 

@@ -4,8 +4,11 @@
 #include "../Platform.h"
 #include "WinAppDataFolder.h"
 #include "WinAutostartEntry.h"
+#include "WinFullScreenProbe.h"
+#include "WinGlobalShortcut.h"
 #include "WinIdleClock.h"
 #include "WinPointerInjector.h"
+#include "WinProcessList.h"
 #include "WinSessionWatch.h"
 
 #include <windows.h>
@@ -17,6 +20,8 @@ std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
     auto platform = std::make_unique<Platform>();
     platform->appDataFolder = std::make_unique<WinAppDataFolder>();
     platform->autostart = std::make_unique<WinAutostartEntry>();
+    // The running programs are the machine's, whichever window system shows ours: only read, never changed.
+    platform->processes = std::make_unique<WinProcessList>();
     platform->session.bringToFront = [](std::uintptr_t nativeWindow) {
         if (nativeWindow != 0) {
             SetForegroundWindow(reinterpret_cast<HWND>(nativeWindow));
@@ -33,6 +38,12 @@ std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
         if (auto watch = WinSessionWatch::create()) {
             platform->sessionWatch = std::move(watch);
         }
+        platform->fullScreen = std::make_unique<WinFullScreenProbe>();
+        // A window of the GUI thread's too; for the real desktop only, as the dummy backend of the unit tests must
+        // never hold the user's keys.
+        platform->shortcut = WinGlobalShortcut::create();
+        platform->session.globalShortcuts = platform->shortcut != nullptr;
+        // No notifier: the notification area icon's balloon, which the toolkit shows, is Windows' own way.
     } else {
         platform->idleClock = std::make_unique<DummyIdleClock>();
         platform->pointer = std::make_unique<DummyPointerInjector>();
