@@ -136,11 +136,22 @@ class FollowingTestCase(RulesTestCase):
         return int(values["X"]), int(values["Y"])
 
     def assert_held_back(self):
-        """No movement for more than a period from now (so at least one due time passed): neither the pointer nor the
-        X server's idle time is touched, which grows past a period and a second."""
+        """No movement for more than a period from now, so at least one due time passed without one: the pointer
+        stays where it is (read between the idle readings) and the X server's idle time grows past a period and a
+        second."""
+        started = time.monotonic()
         where = self.pointer()
-        super().assert_held_back()
-        self.assertEqual(self.pointer(), where, "the pointer moved while the movements were held back")
+        last = self.idle()
+        while True:
+            value = self.idle()
+            self.assertGreater(value + 1000, last, "a movement came while the movements were held back")
+            self.assertEqual(self.pointer(), where, "the pointer moved while the movements were held back")
+            last = value
+            if value > 61_000 and time.monotonic() - started > 65:
+                return
+            if time.monotonic() - started > 140:
+                self.fail(f"the idle time did not pass 61 s (it is {value} ms)")
+            time.sleep(0.05)
 
     def assert_moves_within(self, seconds, since):
         """The first movement comes within @p seconds of @p since (monotonic seconds); returns when it came."""
