@@ -199,15 +199,6 @@ int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequ
                                  << QString::fromStdString(services->sessionWatch->lockSource());
     qCInfo(lcPlatform).noquote() << "power supply read from:"
                                  << QString::fromStdString(services->sessionWatch->powerSource());
-    qCInfo(lcPlatform).noquote() << "window in front read from:"
-                                 << (services->fullScreen ? QString::fromStdString(services->fullScreen->source())
-                                                          : QStringLiteral("nowhere: this session keeps it to itself"));
-    qCInfo(lcPlatform).noquote() << "global shortcut through:"
-                                 << (services->shortcut ? QString::fromStdString(services->shortcut->mechanism())
-                                                        : QStringLiteral("nothing: this session offers none"));
-    qCInfo(lcPlatform).noquote() << "notifications through:"
-                                 << (services->notifier ? QString::fromStdString(services->notifier->destination())
-                                                        : QStringLiteral("the notification area's balloon"));
     if (!services->idleTimesKeptFresh.empty()) {
         QStringList kept;
         for (const auto& name : services->idleTimesKeptFresh) {

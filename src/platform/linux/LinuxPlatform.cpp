@@ -1,11 +1,15 @@
 // The services of a Linux desktop session: Wayland, X11 or none, and the XDG folders either way.
 
-#include "../Platform.h"
-
 #include "../dummy/DummyBackend.h"
+#include "../Log.h"
+#include "../Platform.h"
 #include "../wayland/WaylandBackend.h"
 #include "../x11/X11Backend.h"
+#include "../x11/X11FullScreen.h"
+#include "../x11/X11KeyGrab.h"
+#include "FreedesktopNotifier.h"
 #include "LinuxSessionWatch.h"
+#include "ProcProcessList.h"
 #include "XdgAppDataFolder.h"
 #include "XdgAutostartEntry.h"
 #include "XwaylandIdleKeeper.h"
@@ -34,6 +38,60 @@ void watchSession(Platform& platform)
     platform.sessionWatch = std::move(watch);
 }
 
+/**
+ * What every Linux session offers whatever its display server: the user's processes under /proc and the desktop's
+ * notification bubbles on the session bus. Like the session watch, only the real backends get them.
+ */
+void addSessionServices(Platform& platform)
+{
+    platform.processes = std::make_unique<ProcProcessList>();
+    if (auto notifier = FreedesktopNotifier::open(QUIVVO_APP_ID)) {
+        platform.eventSources.push_back(notifier->eventSource());
+        platform.notifier = std::move(notifier);
+    }
+}
+
+/** The window manager's word on the window in front, and the shortcut as a key grab on the root window. */
+void addX11Services(Platform& platform)
+{
+    platform.fullScreen = X11FullScreen::open({});
+    if (auto grab = X11KeyGrab::open({})) {
+        platform.eventSources.push_back(grab->eventSource());
+        platform.shortcut = std::move(grab);
+    }
+}
+
+/**
+ * A Wayland compositor keeps the other programs' windows to itself, and a key grab on Xwayland's root window hears
+ * the keys only while an X11 window has the focus.
+ */
+void addWaylandShortcut(Platform& platform)
+{
+    platform.session.frontWindowKnowable = false;
+    // The desktop's GlobalShortcuts portal, where it offers one, is asked here for platform.shortcut (and
+    // globalShortcuts set again). Elsewhere the user binds "quivvoPad --toggle" in the desktop's own settings.
+    platform.session.globalShortcuts = false;
+}
+
+/** Once at start, where each of the rules' facts comes from, in the words the backend's own lines use. */
+void logSessionServices(const Platform& platform)
+{
+    if (platform.processes) {
+        logLine(LogLevel::Info, "running programs read from: /proc");
+    }
+    logLine(LogLevel::Info, "full-screen window in front told by: " +
+                                (platform.fullScreen ? platform.fullScreen->source()
+                                                     : std::string("nobody: the desktop keeps its windows to itself")));
+    logLine(
+        LogLevel::Info,
+        "global shortcut through: " +
+            (platform.shortcut
+                 ? platform.shortcut->mechanism()
+                 : std::string("nothing this desktop offers; bind \"quivvoPad --toggle\" in its keyboard settings")));
+    logLine(LogLevel::Info, "notifications go to: " + (platform.notifier ? platform.notifier->destination()
+                                                                         : std::string("nowhere: no session bus")));
+}
+
 } // namespace
 
 std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
@@ -45,6 +103,9 @@ std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
     // Windows on Xwayland are X11 windows: placed by the program, and un-minimized the X11 way.
     platform->session.windowPositionsAreOurs = !onWayland;
     platform->session.trayClickRestores = onWayland;
+    // What the dummy backend tells as well, so that the rules page shows what the session would allow.
+    platform->session.frontWindowKnowable = !onWayland;
+    platform->session.globalShortcuts = !onWayland;
     if (guiPlatformName == "xcb") {
         // Qt un-minimizes a hidden window by mapping it before it resets the "iconic" state the minimize left in
         // its WM_HINTS, so the window manager may map it as an icon again: that state is reset first.
@@ -64,6 +125,9 @@ std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
             platform->idleTimesKeptFresh.push_back("Xwayland's on " + display + " (while it runs)");
         }
         watchSession(*platform);
+        addSessionServices(*platform);
+        addWaylandShortcut(*platform);
+        logSessionServices(*platform);
         return platform;
     }
     if (guiPlatformName == "xcb") {
@@ -73,6 +137,9 @@ std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
             platform->backendName = "x11";
             platform->idleTimesKeptFresh = {"the X server's"};
             watchSession(*platform);
+            addSessionServices(*platform);
+            addX11Services(*platform);
+            logSessionServices(*platform);
             return platform;
         }
     }

@@ -1,6 +1,7 @@
 // The services of a Windows desktop: one backend, the system's own.
 
 #include "../dummy/DummyBackend.h"
+#include "../Log.h"
 #include "../Platform.h"
 #include "WinAppDataFolder.h"
 #include "WinAutostartEntry.h"
@@ -44,6 +45,11 @@ std::unique_ptr<Platform> createPlatform(std::string_view guiPlatformName)
         platform->shortcut = WinGlobalShortcut::create();
         platform->session.globalShortcuts = platform->shortcut != nullptr;
         // No notifier: the notification area icon's balloon, which the toolkit shows, is Windows' own way.
+        logLine(LogLevel::Info, "running programs read from: a process snapshot");
+        logLine(LogLevel::Info, "full-screen window in front told by: " + platform->fullScreen->source());
+        logLine(LogLevel::Info, "global shortcut through: " + (platform->shortcut ? platform->shortcut->mechanism()
+                                                                                 : std::string("nothing: no window")));
+        logLine(LogLevel::Info, "notifications go to: the notification area icon's balloon");
     } else {
         platform->idleClock = std::make_unique<DummyIdleClock>();
         platform->pointer = std::make_unique<DummyPointerInjector>();
