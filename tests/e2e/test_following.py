@@ -17,6 +17,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import time
 import unittest
 
@@ -130,6 +131,21 @@ class FollowingTestCase(RulesTestCase):
             self.notifier = NotificationDaemon(self.session_bus_address, os.path.join(self.folder, "notify.log"))
             self.addCleanup(self.notifier.stop)
 
+    def run(self, result=None):
+        """Runs the test; when it fails, what quivvoPad wrote to standard error follows the failure in the log."""
+        if result is None:
+            return super().run(result)
+        failed_before = len(result.failures) + len(result.errors)
+        outcome = super().run(result)
+        if len(result.failures) + len(result.errors) > failed_before and getattr(self, "log_text", None):
+            sys.stderr.write(f"--- standard error of quivvoPad in {self.id()}:\n{self.log_text.rstrip()}\n---\n")
+        return outcome
+
+    def tearDown(self):
+        if self.app is not None:
+            self.log_text = self.log()
+        super().tearDown()
+
     def pointer(self):
         values = dict(line.split("=", 1) for line in
                       self.desktop.run("xdotool", "getmouselocation", "--shell").splitlines())
@@ -158,6 +174,8 @@ class FollowingTestCase(RulesTestCase):
         _, nudged_at = self.watch_idle(seconds - (time.monotonic() - since) + 3, stop_at_nudge=True)
         self.assertIsNotNone(nudged_at, f"no movement within {seconds} s")
         self.assertLess(nudged_at - since, seconds)
+        # The way back comes 50 ms after the way out: what follows starts with the pointer home.
+        time.sleep(0.3)
         return nudged_at
 
     def assert_status(self, status, rule, reason):
@@ -209,18 +227,28 @@ class Programs(FollowingTestCase):
 class FullScreen(FollowingTestCase):
     REASON = "paused: a full-screen window is in front"
 
-    def test_a_full_screen_window_in_front_holds_the_nudge_back_until_it_leaves_full_screen(self):
-        self.start("PauseWhenFullScreen=1\n")
+    def active_window(self):
+        return self.desktop.run("xprop", "-root", "_NET_ACTIVE_WINDOW").rpartition("#")[2].strip()
+
+    def open_player(self, ini):
+        """Starts quivvoPad and, once its main window is in front (after the splash screen), the player over it."""
+        self.start(ini)
+        wait_until(lambda: self.desktop.run("xdotool", "getactivewindow", "getwindowpid", check=False)
+                   == str(self.app.pid), 20, interval=0.2, what="quivvoPad's main window in front")
         player = XClient(self.desktop, "window")
         self.addCleanup(player.stop)
-        window = int(player.answer().split()[1])
+        return player, int(player.answer().split()[1])
+
+    def test_a_full_screen_window_in_front_holds_the_nudge_back_until_it_leaves_full_screen(self):
+        player, window = self.open_player("PauseWhenFullScreen=1\n")
         # Shown and in front, not yet full screen: nothing holds.
         self.assert_status(self.status(), "", "")
 
         self.assertEqual(player.tell("fullscreen on"), "fullscreen on")
-        self.assertIn(f"{window:#x}", self.desktop.run("xprop", "-root", "_NET_ACTIVE_WINDOW"))
+        self.assertEqual(self.active_window(), f"{window:#x}")
         self.assert_status(self.status(), "full-screen", self.REASON)
         self.assert_held_back()
+        self.assertEqual(self.active_window(), f"{window:#x}", "the player did not stay in front")
         self.assertIn("movements held back: " + self.REASON, self.log())
 
         self.assertEqual(player.tell("fullscreen off"), "fullscreen off")
@@ -229,11 +257,9 @@ class FullScreen(FollowingTestCase):
         self.assert_moves_within(62, left)
 
     def test_with_the_option_off_a_full_screen_window_holds_nothing_back(self):
-        self.start("PauseWhenFullScreen=0\n")
-        player = XClient(self.desktop, "window")
-        self.addCleanup(player.stop)
-        player.answer()
+        player, window = self.open_player("PauseWhenFullScreen=0\n")
         self.assertEqual(player.tell("fullscreen on"), "fullscreen on")
+        self.assertEqual(self.active_window(), f"{window:#x}")
         self.assert_status(self.status(), "", "")
 
 
