@@ -231,10 +231,17 @@ class FullScreen(FollowingTestCase):
         return self.desktop.run("xprop", "-root", "_NET_ACTIVE_WINDOW").rpartition("#")[2].strip()
 
     def open_player(self, ini):
-        """Starts quivvoPad and, once its main window is in front (after the splash screen), the player over it."""
+        """Starts quivvoPad and, once its main window is in front (after the splash screen, which goes first), the
+        player over it."""
         self.start(ini)
-        wait_until(lambda: self.desktop.run("xdotool", "getactivewindow", "getwindowpid", check=False)
-                   == str(self.app.pid), 20, interval=0.2, what="quivvoPad's main window in front")
+
+        def main_window_in_front():
+            active = self.desktop.run("xdotool", "getactivewindow", check=False)
+            if not active or self.desktop.run("xdotool", "getwindowpid", active, check=False) != str(self.app.pid):
+                return False
+            info = self.desktop.run("xwininfo", "-id", active, check=False)
+            return f"Width: {MAIN_WINDOW_SIZE[0]}\n" in info and f"Height: {MAIN_WINDOW_SIZE[1]}\n" in info
+        wait_until(main_window_in_front, 20, interval=0.2, what="quivvoPad's main window in front")
         player = XClient(self.desktop, "window")
         self.addCleanup(player.stop)
         return player, int(player.answer().split()[1])
