@@ -48,10 +48,11 @@ build_packages=(
 )
 # Qt's own translations of its standard buttons, loaded beside ours at run time; the update tests' local HTTPS
 # server; the X servers, buses and stand-ins of the idle clock's, the session watch's and the log-on entry's tests;
-# the window manager of the full-screen probe's test and the keys the key grab's test sends.
+# the window manager of the full-screen probe's test and the keys the key grab's test sends; the desktop portal that
+# the Wayland shortcut's test puts in front of its stand-in backend.
 unit_test_packages=(
     python3 qt6-translations-l10n openssl xvfb xauth dbus-daemon python3-dbusmock desktop-file-utils
-    openbox xdotool
+    openbox xdotool xdg-desktop-portal
 )
 # cpack's DEB generator: dpkg-shlibdeps computes the library dependencies of the files file(1) calls ELF.
 package_packages=(dpkg-dev file)

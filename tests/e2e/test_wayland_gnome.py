@@ -228,7 +228,10 @@ class GnomeDesktop(unittest.TestCase):
     def test_the_program_chooses_the_gnome_backend(self):
         app = self.start()
         self.assertEqual(app.backend(), "gnome")
-        self.assertEqual(app.output()[0], "quivvoPad: desktop backend: gnome")
+        # Named once, among the lines that say where each of the rules' facts comes from.
+        self.assertEqual(app.output().count("quivvoPad: desktop backend: gnome"), 1, app.output())
+        self.assertIn("quivvoPad: full-screen window in front told by: nobody: the desktop keeps its windows to itself",
+                      app.output())
 
     def test_the_program_moves_the_pointer_about_once_a_minute_and_mutter_counts_it_as_input(self):
         app = self.start()

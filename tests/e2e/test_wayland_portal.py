@@ -381,6 +381,19 @@ class PortalConsent(WestonTestCase):
         self.assertEqual(services.calls("CreateSession"), [])
 
 
+class GlobalShortcuts(WestonTestCase):
+    def test_a_wayland_session_asks_the_portal_for_global_shortcuts_and_opens_none_while_the_option_is_off(self):
+        services = self.start_services("--shortcuts", "accept")
+        app = self.start_app()
+        asked = services.wait_for_calls("Get")
+        self.assertEqual([(call["interface"], call["name"]) for call in asked],
+                         [("org.freedesktop.portal.GlobalShortcuts", "version")])
+        # The shortcut is off by default: no dialog of the desktop's may ask the user about it.
+        wait_for_samples(app, 3, start=len(app.output()))
+        self.assertEqual(services.calls("GlobalShortcuts.CreateSession"), [])
+        self.assertEqual(services.calls("GlobalShortcuts.BindShortcuts"), [])
+
+
 class PortalNudges(unittest.TestCase):
     """Two desktops at once, one whose user consents and one whose user declines, each program nudging every
     minute: the minute is waited for once for both. The consenting desktop ends the session after the first

@@ -3,6 +3,7 @@
 #include "../dummy/DummyBackend.h"
 #include "../Log.h"
 #include "../Platform.h"
+#include "../wayland/PortalGlobalShortcut.h"
 #include "../wayland/WaylandBackend.h"
 #include "../x11/X11Backend.h"
 #include "../x11/X11FullScreen.h"
@@ -68,9 +69,10 @@ void addX11Services(Platform& platform)
 void addWaylandShortcut(Platform& platform)
 {
     platform.session.frontWindowKnowable = false;
-    // The desktop's GlobalShortcuts portal, where it offers one, is asked here for platform.shortcut (and
-    // globalShortcuts set again). Elsewhere the user binds "quivvoPad --toggle" in the desktop's own settings.
-    platform.session.globalShortcuts = false;
+    // No program may grab keys on Wayland: the desktop's portal binds the shortcut where it offers that. Elsewhere
+    // the user binds "quivvoPad --toggle" in the desktop's own settings.
+    platform.shortcut = portalGlobalShortcut(platform.eventSources);
+    platform.session.globalShortcuts = platform.shortcut != nullptr;
 }
 
 /** Once at start, where each of the rules' facts comes from, in the words the backend's own lines use. */

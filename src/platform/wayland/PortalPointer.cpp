@@ -2,6 +2,7 @@
 
 #include "../linux/SdBusConnection.h"
 #include "../Log.h"
+#include "PortalRequests.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,23 +17,20 @@ namespace quivvo::platform {
 
 namespace {
 
-constexpr const char* portalName = "org.freedesktop.portal.Desktop";
-constexpr const char* portalPath = "/org/freedesktop/portal/desktop";
+using portal::appendString;
+using portal::appendUint;
+using portal::busError;
+using portal::readResults;
+
+constexpr const char* portalName = portal::name;
+constexpr const char* portalPath = portal::path;
 constexpr const char* remoteDesktop = "org.freedesktop.portal.RemoteDesktop";
-constexpr const char* requestInterface = "org.freedesktop.portal.Request";
-constexpr const char* sessionInterface = "org.freedesktop.portal.Session";
+constexpr const char* requestInterface = portal::requestInterface;
+constexpr const char* sessionInterface = portal::sessionInterface;
 constexpr std::uint32_t pointerDevice = 2;
 constexpr std::uint32_t persistUntilRevoked = 2;
 // Restore tokens are short (a UUID from today's portals); anything far longer is not one.
 constexpr std::size_t longestToken = 1024;
-
-std::string busError(const sd_bus_error* error, int code)
-{
-    if (error != nullptr && error->message != nullptr) {
-        return error->message;
-    }
-    return std::strerror(code < 0 ? -code : code);
-}
 
 /** The token of an earlier consent, or nothing when the file is missing or does not hold one. */
 std::string readRestoreToken(const std::string& file)
@@ -52,55 +50,6 @@ std::string readRestoreToken(const std::string& file)
         }
     }
     return token;
-}
-
-/** Appends {key: s value} to an open a{sv}. */
-int appendString(sd_bus_message* message, const char* key, const std::string& value)
-{
-    return sd_bus_message_append(message, "{sv}", key, "s", value.c_str());
-}
-
-int appendUint(sd_bus_message* message, const char* key, std::uint32_t value)
-{
-    return sd_bus_message_append(message, "{sv}", key, "u", value);
-}
-
-/** Reads the a{sv} at the message's read position, taking the string or unsigned values asked for. */
-int readResults(sd_bus_message* message, const char* stringKey, std::string* stringValue, const char* uintKey,
-                std::uint32_t* uintValue)
-{
-    int r = sd_bus_message_enter_container(message, 'a', "{sv}");
-    if (r < 0) {
-        return r;
-    }
-    while ((r = sd_bus_message_enter_container(message, 'e', "sv")) > 0) {
-        const char* key = nullptr;
-        if ((r = sd_bus_message_read(message, "s", &key)) < 0) {
-            return r;
-        }
-        if (stringKey != nullptr && std::strcmp(key, stringKey) == 0 &&
-            sd_bus_message_verify_type(message, 'v', "s") > 0) {
-            const char* value = nullptr;
-            if ((r = sd_bus_message_read(message, "v", "s", &value)) < 0) {
-                return r;
-            }
-            *stringValue = value;
-        } else if (uintKey != nullptr && std::strcmp(key, uintKey) == 0 &&
-                   sd_bus_message_verify_type(message, 'v', "u") > 0) {
-            if ((r = sd_bus_message_read(message, "v", "u", uintValue)) < 0) {
-                return r;
-            }
-        } else if ((r = sd_bus_message_skip(message, "v")) < 0) {
-            return r;
-        }
-        if ((r = sd_bus_message_exit_container(message)) < 0) {
-            return r;
-        }
-    }
-    if (r < 0) {
-        return r;
-    }
-    return sd_bus_message_exit_container(message);
 }
 
 } // namespace
@@ -222,24 +171,15 @@ std::string PortalPointerInjector::nextToken()
 
 bool PortalPointerInjector::request(Stage stage, const char* method, sd_bus_message* call, const std::string& token)
 {
-    const char* unique = nullptr;
-    int r = sd_bus_get_unique_name(m_bus->get(), &unique);
-    if (r < 0) {
-        fail(std::string("no name on the session bus: ") + busError(nullptr, r));
+    // The portal answers on the Request path it documents. Listening there before calling means no answer can
+    // slip by before we hear it.
+    m_requestPath = portal::requestPath(m_bus->get(), token);
+    if (m_requestPath.empty()) {
+        fail("no name on the session bus");
         return false;
     }
-    // The portal answers on /org/freedesktop/portal/desktop/request/SENDER/TOKEN, SENDER being our unique
-    // name without its colon and with dots as underscores. Listening there before calling means no answer
-    // can slip by before we hear it.
-    std::string sender = unique + 1;
-    for (char& c : sender) {
-        if (c == '.') {
-            c = '_';
-        }
-    }
-    m_requestPath = std::string(portalPath) + "/request/" + sender + "/" + token;
     sd_bus_slot* match = nullptr;
-    r = sd_bus_match_signal_async(
+    int r = sd_bus_match_signal_async(
         m_bus->get(), &match, nullptr, m_requestPath.c_str(), requestInterface, "Response",
         [](sd_bus_message* signal, void* self, sd_bus_error*) {
             static_cast<PortalPointerInjector*>(self)->responded(signal);
@@ -486,13 +426,7 @@ void PortalPointerInjector::forgetSession()
     if (m_session.empty()) {
         return;
     }
-    sd_bus_message* call = nullptr;
-    if (sd_bus_message_new_method_call(m_bus->get(), &call, portalName, m_session.c_str(), sessionInterface, "Close") >=
-        0) {
-        sd_bus_message_set_expect_reply(call, 0);
-        sd_bus_send(m_bus->get(), call, nullptr);
-    }
-    sd_bus_message_unref(call);
+    portal::closeSession(m_bus->get(), m_session);
     m_session.clear();
 }
 

@@ -2,6 +2,7 @@
 // private buses, one in the system bus's place and one in the session bus's. The test hands the watch's connections
 // what arrives, as the program's event loop does.
 
+#include "PrivateBus.h"
 #include "platform/linux/LinuxSessionWatch.h"
 
 #include <cstdint>
@@ -53,60 +54,6 @@ QString sessionPath(const QString& id)
 {
     return QStringLiteral("/org/freedesktop/login1/session/") + id;
 }
-
-/** A dbus-daemon of the test's own, listening in @p directory and starting no services; stopped at the end. */
-class PrivateBus {
-public:
-    ~PrivateBus()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            m_process.waitForFinished(10'000);
-        }
-    }
-
-    /** Starts it and returns its address, or "" with the reason in whyNot. */
-    QString start(const QString& directory, QString& whyNot)
-    {
-        const QString config = directory + QStringLiteral("/bus.conf");
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly)) {
-            whyNot = QStringLiteral("cannot write ") + config;
-            return {};
-        }
-        file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                                  " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                  "<busconfig>\n"
-                                  "  <type>session</type>\n"
-                                  "  <listen>unix:dir=%1</listen>\n"
-                                  "  <auth>EXTERNAL</auth>\n"
-                                  "  <policy context=\"default\">\n"
-                                  "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                                  "    <allow eavesdrop=\"true\"/>\n"
-                                  "    <allow own=\"*\"/>\n"
-                                  "  </policy>\n"
-                                  "</busconfig>\n")
-                       .arg(directory)
-                       .toUtf8());
-        file.close();
-        m_process.start(QStringLiteral("dbus-daemon"),
-                        {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                         QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-        QByteArray address;
-        while (!address.contains('\n') && m_process.waitForReadyRead(10'000)) {
-            address += m_process.readAllStandardOutput();
-        }
-        if (!address.contains('\n')) {
-            whyNot = QStringLiteral("dbus-daemon did not start: ") +
-                     QString::fromLocal8Bit(m_process.readAllStandardError());
-            return {};
-        }
-        return QString::fromUtf8(address.trimmed());
-    }
-
-private:
-    QProcess m_process;
-};
 
 /** The test's own connection to one of the private buses, to drive the stand-ins through their mock interface. */
 class BusClient {
