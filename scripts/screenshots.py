@@ -88,7 +88,8 @@ def rules_dialog(out):
     working hours would hold the main window's movements back in the other shots, depending on the time of day."""
     profile = Profile()
     profile.write_ini("[Settings]\nStealthMode=1\nPauseOnBattery=1\nPauseOnBatteryBelow=20\nWorkingHoursOnly=1\n"
-                      "WorkingFrom=09:00\nWorkingTo=17:30\n\n")
+                      "WorkingFrom=09:00\nWorkingTo=17:30\nOnlyWhileProgramsRun=1\nPrograms=teams, zoom\n"
+                      "StopWhenAway=1\nToggleShortcut=1\n\n")
     app = App(profile)
     try:
         window = app.main_window()

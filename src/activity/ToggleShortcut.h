@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings_dialog/ShortcutSetting.h"
+
 #include <QObject>
 #include <QString>
 
@@ -14,7 +16,7 @@ namespace quivvo {
  * The global shortcut that pauses and resumes: the keys the user set, held through whatever the platform offers
  * (an X11 key grab, RegisterHotKey, the GlobalShortcuts portal), and what went wrong with them, for the rules page.
  */
-class ToggleShortcut final : public QObject {
+class ToggleShortcut final : public QObject, public ShortcutSetting {
     Q_OBJECT
 public:
     /** @param shortcut the platform's; null where the session offers none (the rules page then says why). */
@@ -22,12 +24,12 @@ public:
     ~ToggleShortcut() override;
 
     /** Whether this session can have a global shortcut at all. */
-    bool available() const { return m_shortcut != nullptr; }
+    bool available() const override { return m_shortcut != nullptr; }
     /**
      * Holds @p keys (Qt's portable text, "Ctrl+Alt+P") while @p enabled, lets them go otherwise; the outcome is in
      * problem() at once, or later through problemChanged() where the desktop answers later.
      */
-    void apply(bool enabled, const QString& keys);
+    void apply(bool enabled, const QString& keys) override;
     /** The keys held now, in Qt's portable text; empty while none are. */
     QString heldKeys() const { return m_held; }
     /**
@@ -36,7 +38,11 @@ public:
      * where to bind "quivvoPad --toggle" instead). Empty while it works, while it waits for the desktop's answer,
      * and while it is off in a session that can have one.
      */
-    QString problem() const { return m_problem; }
+    QString problem() const override { return m_problem; }
+    QMetaObject::Connection onProblemChanged(QObject* context, std::function<void()> changed) override
+    {
+        return connect(this, &ToggleShortcut::problemChanged, context, std::move(changed));
+    }
 
 Q_SIGNALS:
     /** The keys were pressed, wherever the focus was. */

@@ -758,7 +758,7 @@ void TquivvoForm::mSettingsClick()
 {
     m_formState->saveState();
     // Guarded: should this window go while the dialog runs, it takes the dialog with it.
-    QPointer<TfSettings> settings = new TfSettings(m_dm, this, m_session.windowPositionsAreOurs);
+    QPointer<TfSettings> settings = new TfSettings(m_dm, this, m_session, m_toggleShortcut);
     settings->exec();
     delete settings;
     // Unlike the interval and the distance, when to keep awake is followed at once.

@@ -7,6 +7,7 @@
 #include "settings/SettingsTable.h"
 #include "settings/uQuivvoDM.h"
 #include "settings/WorkingHours.h"
+#include "ShortcutSetting.h"
 #include "themes/ThemePalette.h"
 #include "ui_uQuivvoRules.h"
 #include "widgets/Accessibility.h"
@@ -19,9 +20,13 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimeEdit>
 #include <stdexcept>
 
@@ -83,6 +88,24 @@ void showFitted(QLabel* label, const QString& text)
     label->setToolTip(shown == text ? QString() : text);
 }
 
+/** The program names as the user wrote them, trimmed; nothing at all when they hold no name. */
+QString cleanedPrograms(const QString& typed)
+{
+    static const QRegularExpression noName(QStringLiteral("^[\\s,]*$"));
+    return noName.match(typed).hasMatch() ? QString() : typed.trimmed();
+}
+
+/**
+ * Whether @p keys can be a global shortcut: one key with Ctrl, Alt or Meta, so that it never takes a letter from
+ * the user's typing, or a function key on its own.
+ */
+bool usableShortcut(QKeyCombination keys)
+{
+    const Qt::KeyboardModifiers needed = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    const int key = int(keys.key());
+    return (keys.keyboardModifiers() & needed) != 0 || (key >= Qt::Key_F1 && key <= Qt::Key_F35);
+}
+
 WorkingHours defaultHours()
 {
     QString why;
@@ -97,25 +120,42 @@ WorkingHours defaultHours()
 } // namespace
 
 TfRules::TfRules(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TfRules>()), m_dm(dataModule)
+    : TfRules(dataModule, parent, [positionsAreOurs] {
+          platform::SessionCapabilities session;
+          session.windowPositionsAreOurs = positionsAreOurs;
+          return session;
+      }())
+{
+}
+
+TfRules::TfRules(Tdm& dataModule, QWidget* parent, const platform::SessionCapabilities& session,
+                 ShortcutSetting* shortcut)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfRules>()), m_dm(dataModule), m_session(session), m_shortcut(shortcut)
 {
     m_ui->setupUi(this);
     // The lines between the groups are separators, not empty frames.
-    setAccessibleRole(m_ui->Shape1, QAccessible::Separator);
-    setAccessibleRole(m_ui->Shape2, QAccessible::Separator);
+    for (QFrame* line : {m_ui->Shape1, m_ui->Shape2, m_ui->Shape3, m_ui->Shape4}) {
+        setAccessibleRole(line, QAccessible::Separator);
+    }
+    PlaceFullScreenNote();
     setFont(designFont(font()));
     // The same fixed dialog border as the settings dialog: title and close box only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(size());
     const QRect designed = childrenBounds(this);
-    for (QLabel* leading : {m_ui->lblPauseWhenLocked, m_ui->lblPauseOnBattery, m_ui->lblOnlyBelow,
-                            m_ui->lblWorkingHoursOnly, m_ui->lblFrom, m_ui->lblTo}) {
+    for (QLabel* leading :
+         {m_ui->lblPauseWhenLocked, m_ui->lblPauseOnBattery, m_ui->lblOnlyBelow, m_ui->lblWorkingHoursOnly,
+          m_ui->lblFrom, m_ui->lblTo, m_ui->lblOnlyWhilePrograms, m_ui->lblPauseWhenFullScreen, m_ui->lblOnlyWhenDocked,
+          m_ui->lblStopWhenAway, m_ui->lblToggleShortcut, m_ui->lblToggleNotifications}) {
         fitCaption(leading, Qt::RightEdge);
     }
     fitCaption(m_ui->lblCharge, Qt::LeftEdge);
     fitCaption(m_ui->lblAnyCharge, Qt::LeftEdge);
-    for (ToggleSwitch* toggle : {m_ui->tsPauseWhenLocked, m_ui->tsPauseOnBattery, m_ui->tsWorkingHoursOnly}) {
+    fitCaption(m_ui->lblHours, Qt::LeftEdge);
+    for (ToggleSwitch* toggle : {m_ui->tsPauseWhenLocked, m_ui->tsPauseOnBattery, m_ui->tsWorkingHoursOnly,
+                                 m_ui->tsOnlyWhilePrograms, m_ui->tsPauseWhenFullScreen, m_ui->tsOnlyWhenDocked,
+                                 m_ui->tsStopWhenAway, m_ui->tsToggleShortcut, m_ui->tsToggleNotifications}) {
         fitSwitch(toggle);
     }
     fitButton(m_ui->bClose);
@@ -125,12 +165,25 @@ TfRules::TfRules(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     ColourErrorLabel();
     // The error comes up as the user changes the hours, away from the focus: a screen reader reads an alert.
     setAccessibleRole(m_ui->lblError, QAccessible::AlertMessage);
+    // So does a shortcut that another program took, and that may be told long after the keys were pressed.
+    setAccessibleRole(m_ui->lblShortcutStatus, QAccessible::AlertMessage);
+    m_ui->lblShortcutStatus->hide();
 
     // Created before FormCreate: a saved placement must stop the centring before anything else happens.
-    m_formState = new FormState(this, m_dm.ini(), QStringLiteral("RulesForm"), positionsAreOurs);
+    m_formState = new FormState(this, m_dm.ini(), QStringLiteral("RulesForm"), m_session.windowPositionsAreOurs);
 
     m_ui->nbBatteryBelow->setMinValue(batteryBelowRange.lowest);
     m_ui->nbBatteryBelow->setMaxValue(batteryBelowRange.highest);
+    m_ui->nbAwayHours->setMinValue(awayHoursRange.lowest);
+    m_ui->nbAwayHours->setMaxValue(awayHoursRange.highest);
+    m_ui->nbAwayHours->setAccessibleName(tr("Hours away"));
+    // The box is a text box to a screen reader, as it looks, named as its inner text is.
+    setAccessibleRole(m_ui->kseShortcut, QAccessible::EditableText);
+    if (auto* keysText = m_ui->kseShortcut->findChild<QLineEdit*>()) {
+        keysText->setAccessibleName(m_ui->kseShortcut->accessibleName());
+    }
+    // Tab leaves the shortcut box and Esc gives up a recording, rather than becoming the shortcut.
+    m_ui->kseShortcut->installEventFilter(this);
 
     runHandler([this] { FormCreate(); });
 
@@ -145,12 +198,34 @@ TfRules::TfRules(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     }
     connectHandler(m_ui->teWorkingFrom, &QTimeEdit::timeChanged, this, &TfRules::teWorkingTimeChange);
     connectHandler(m_ui->teWorkingTo, &QTimeEdit::timeChanged, this, &TfRules::teWorkingTimeChange);
+    connectHandler(m_ui->tsOnlyWhilePrograms, &ToggleSwitch::clicked, this, &TfRules::tsOnlyWhileProgramsClick);
+    connectHandler(m_ui->edPrograms, &QLineEdit::editingFinished, this, &TfRules::edProgramsEditingFinished);
+    connectHandler(m_ui->tsPauseWhenFullScreen, &ToggleSwitch::clicked, this, &TfRules::tsPauseWhenFullScreenClick);
+    connectHandler(m_ui->tsOnlyWhenDocked, &ToggleSwitch::clicked, this, &TfRules::tsOnlyWhenDockedClick);
+    connectHandler(m_ui->tsStopWhenAway, &ToggleSwitch::clicked, this, &TfRules::tsStopWhenAwayClick);
+    connectHandler(m_ui->nbAwayHours, &NumberBox::changeValue, this, &TfRules::nbAwayHoursChangeValue);
+    connectHandler(m_ui->tsToggleShortcut, &ToggleSwitch::clicked, this, &TfRules::tsToggleShortcutClick);
+    // editingFinished, not keySequenceChanged: the box clears itself as the first key of a recording goes down.
+    connectHandler(m_ui->kseShortcut, &QKeySequenceEdit::editingFinished, this, &TfRules::kseShortcutEditingFinished);
+    connectHandler(m_ui->tsToggleNotifications, &ToggleSwitch::clicked, this, &TfRules::tsToggleNotificationsClick);
+    if (m_shortcut != nullptr) {
+        m_shortcut->onProblemChanged(this, [this] { runHandler([this] { ShowShortcutStatus(); }); });
+    }
     connectHandler(m_ui->bClose, &QPushButton::clicked, this, &TfRules::bCloseClick);
     // The default button is drawn highlighted already, focused or not: the frame tells the focus apart.
     KeyboardFocusFrame::addTo(m_ui->bClose);
+    // In a text box only the caret would say where the keys go.
+    KeyboardFocusFrame::addTo(m_ui->edPrograms);
+    KeyboardFocusFrame::addTo(m_ui->kseShortcut);
 }
 
-TfRules::~TfRules() = default;
+TfRules::~TfRules()
+{
+    // The boxes report the end of an edit as they lose the focus, which they do as the dialog goes, after its
+    // layout has gone.
+    m_ui->kseShortcut->disconnect(this);
+    m_ui->edPrograms->disconnect(this);
+}
 
 void TfRules::PlaceDayBoxes()
 {
@@ -168,8 +243,11 @@ void TfRules::PlaceDayBoxes()
     const int extra = rowWidth - (width() - 2 * sideMargin);
     if (extra > 0) {
         setFixedSize(width() + extra, height());
-        for (QWidget* spanning : {static_cast<QWidget*>(m_ui->Shape1), static_cast<QWidget*>(m_ui->Shape2),
-                                  static_cast<QWidget*>(m_ui->lblError)}) {
+        for (QWidget* spanning :
+             {static_cast<QWidget*>(m_ui->Shape1), static_cast<QWidget*>(m_ui->Shape2),
+              static_cast<QWidget*>(m_ui->lblError), static_cast<QWidget*>(m_ui->Shape3),
+              static_cast<QWidget*>(m_ui->Shape4), static_cast<QWidget*>(m_ui->edPrograms),
+              static_cast<QWidget*>(m_ui->lblFullScreenUnavailable), static_cast<QWidget*>(m_ui->lblShortcutStatus)}) {
             spanning->resize(spanning->width() + extra, spanning->height());
         }
         m_ui->bClose->move(m_ui->bClose->x() + extra / 2, m_ui->bClose->y());
@@ -208,6 +286,68 @@ void TfRules::FormCreate()
     EnableBatteryControls(m_ui->tsPauseOnBattery->isOn());
     EnableHoursControls(m_ui->tsWorkingHoursOnly->isOn());
     ShowHoursProblem();
+
+    m_ui->tsOnlyWhilePrograms->setState(m_dm.OnlyWhileProgramsRun());
+    m_ui->edPrograms->setText(m_dm.Programs());
+    m_ui->tsPauseWhenFullScreen->setState(m_dm.PauseWhenFullScreen());
+    m_ui->tsOnlyWhenDocked->setState(m_dm.OnlyWhenDocked());
+    m_ui->tsStopWhenAway->setState(m_dm.StopWhenAway());
+    m_ui->nbAwayHours->setValue(m_dm.StopWhenAwayHours());
+    // A limit in minutes is a hand edit (the tests set one): the hours still show, but they are not what applies.
+    const int minutes = m_dm.StopWhenAwayMinutes();
+    const QString minutesNote =
+        minutes > 0 ? tr("The settings file sets a limit of %1 minutes, which applies in place of the hours.")
+                          .arg(QLocale().toString(minutes))
+                    : QString();
+    m_ui->nbAwayHours->setToolTip(minutesNote);
+    m_ui->lblHours->setToolTip(minutesNote);
+    m_ui->tsToggleShortcut->setState(m_dm.ToggleShortcut());
+    m_ui->kseShortcut->setKeySequence(QKeySequence::fromString(m_dm.ToggleShortcutKeys(), QKeySequence::PortableText));
+    m_ui->tsToggleNotifications->setState(m_dm.ToggleNotifications());
+
+    EnableProgramsControls(m_ui->tsOnlyWhilePrograms->isOn());
+    EnableAwayControls(m_ui->tsStopWhenAway->isOn());
+    EnableShortcutControls();
+    ShowShortcutStatus();
+}
+
+void TfRules::PlaceFullScreenNote()
+{
+    if (!m_session.frontWindowKnowable) {
+        // The switch keeps its stored value: the same file may serve an X11 session tomorrow.
+        m_ui->tsPauseWhenFullScreen->setEnabled(false);
+        m_ui->tsPauseWhenFullScreen->setAccessibleDescription(m_ui->lblFullScreenUnavailable->text());
+        return;
+    }
+    // Where the window in front is known the note has nothing to say, and takes no room either.
+    QLabel* note = m_ui->lblFullScreenUnavailable;
+    note->hide();
+    // The docked row then follows the full-screen row as the other rows of the group follow each other.
+    const int shift = note->geometry().bottom() - m_ui->tsPauseWhenFullScreen->geometry().bottom();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != note && child->y() > note->y()) {
+            child->move(child->x(), child->y() - shift);
+        }
+    }
+    setFixedSize(width(), height() - shift);
+}
+
+void TfRules::EnableProgramsControls(bool enabled)
+{
+    m_ui->edPrograms->setEnabled(enabled);
+}
+
+void TfRules::EnableAwayControls(bool enabled)
+{
+    m_ui->nbAwayHours->setEnabled(enabled);
+    m_ui->lblHours->setEnabled(enabled);
+}
+
+void TfRules::EnableShortcutControls()
+{
+    const bool available = m_shortcut == nullptr || m_shortcut->available();
+    m_ui->tsToggleShortcut->setEnabled(available);
+    m_ui->kseShortcut->setEnabled(available && m_ui->tsToggleShortcut->isOn());
 }
 
 void TfRules::EnableBatteryControls(bool enabled)
@@ -258,6 +398,161 @@ void TfRules::tsWorkingHoursOnlyClick()
 {
     m_dm.setWorkingHoursOnly(m_ui->tsWorkingHoursOnly->isOn());
     EnableHoursControls(m_ui->tsWorkingHoursOnly->isOn());
+}
+
+void TfRules::tsOnlyWhileProgramsClick()
+{
+    m_dm.setOnlyWhileProgramsRun(m_ui->tsOnlyWhilePrograms->isOn());
+    EnableProgramsControls(m_ui->tsOnlyWhilePrograms->isOn());
+}
+
+void TfRules::edProgramsEditingFinished()
+{
+    StorePrograms();
+}
+
+void TfRules::StorePrograms()
+{
+    // Only what the user typed: names stored untrimmed by hand stay so until the user edits them.
+    QLineEdit* edit = m_ui->edPrograms;
+    if (!edit->isModified()) {
+        return;
+    }
+    const QString programs = cleanedPrograms(edit->text());
+    if (programs != m_dm.Programs()) {
+        m_dm.setPrograms(programs);
+    }
+    edit->setModified(false);
+}
+
+void TfRules::tsPauseWhenFullScreenClick()
+{
+    m_dm.setPauseWhenFullScreen(m_ui->tsPauseWhenFullScreen->isOn());
+}
+
+void TfRules::tsOnlyWhenDockedClick()
+{
+    m_dm.setOnlyWhenDocked(m_ui->tsOnlyWhenDocked->isOn());
+}
+
+void TfRules::tsStopWhenAwayClick()
+{
+    m_dm.setStopWhenAway(m_ui->tsStopWhenAway->isOn());
+    EnableAwayControls(m_ui->tsStopWhenAway->isOn());
+}
+
+void TfRules::nbAwayHoursChangeValue()
+{
+    m_dm.setStopWhenAwayHours(m_ui->nbAwayHours->Value());
+}
+
+void TfRules::tsToggleShortcutClick()
+{
+    m_dm.setToggleShortcut(m_ui->tsToggleShortcut->isOn());
+    EnableShortcutControls();
+    m_shortcutRefused.clear();
+    ApplyShortcut();
+}
+
+void TfRules::kseShortcutEditingFinished()
+{
+    m_recordingKeys = false;
+    const QKeySequence recorded = m_ui->kseShortcut->keySequence();
+    const QKeySequence stored = QKeySequence::fromString(m_dm.ToggleShortcutKeys(), QKeySequence::PortableText);
+    if (recorded.isEmpty()) {
+        // Backspace empties the box: a shortcut needs keys, so the stored ones come back.
+        m_ui->kseShortcut->setKeySequence(stored);
+        return;
+    }
+    // The shortcut is one combination; keys pressed after it within the box's second are not part of it.
+    const QKeySequence keys(recorded[0]);
+    if (!usableShortcut(recorded[0])) {
+        m_shortcutRefused =
+            tr("%1 cannot be the shortcut: it needs Ctrl, Alt or Meta, unless it is a function key. "
+               "The shortcut stays %2.")
+                .arg(keys.toString(QKeySequence::NativeText), stored.toString(QKeySequence::NativeText));
+        m_ui->kseShortcut->setKeySequence(stored);
+        ShowShortcutStatus();
+        return;
+    }
+    if (keys != recorded) {
+        m_ui->kseShortcut->setKeySequence(keys);
+    }
+    m_shortcutRefused.clear();
+    // The box also ends an edit each time it loses the focus: the same keys again are no change to store or hold.
+    const QString portable = keys.toString(QKeySequence::PortableText);
+    if (portable == m_dm.ToggleShortcutKeys()) {
+        ShowShortcutStatus();
+        return;
+    }
+    m_dm.setToggleShortcutKeys(portable);
+    ApplyShortcut();
+}
+
+void TfRules::ApplyShortcut()
+{
+    if (m_shortcut != nullptr) {
+        m_shortcut->apply(m_ui->tsToggleShortcut->isOn(), m_dm.ToggleShortcutKeys());
+    }
+    ShowShortcutStatus();
+}
+
+void TfRules::ShowShortcutStatus()
+{
+    QString status = m_shortcutRefused;
+    if (status.isEmpty() && m_shortcut != nullptr) {
+        status = m_shortcut->problem();
+    }
+    showFitted(m_ui->lblShortcutStatus, status);
+    announceAlert(m_ui->lblShortcutStatus, status);
+}
+
+void TfRules::tsToggleNotificationsClick()
+{
+    m_dm.setToggleNotifications(m_ui->tsToggleNotifications->isOn());
+}
+
+bool TfRules::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->kseShortcut && event->type() == QEvent::KeyPress) {
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = press->modifiers() & ~Qt::KeypadModifier;
+        const bool plain = modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier;
+        if ((press->key() == Qt::Key_Tab || press->key() == Qt::Key_Backtab) && plain) {
+            // Tab moves on, as everywhere in the dialog; a box that took it as a key would hold the focus for good.
+            focusNextPrevChild(press->key() == Qt::Key_Tab && modifiers == Qt::NoModifier);
+            return true;
+        }
+        if (press->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+            if (m_recordingKeys) {
+                // Given up: the box shows the keys it had, and nothing is stored.
+                m_recordingKeys = false;
+                m_ui->kseShortcut->setKeySequence(
+                    QKeySequence::fromString(m_dm.ToggleShortcutKeys(), QKeySequence::PortableText));
+            } else {
+                runHandler([this] { reject(); });
+            }
+            return true;
+        }
+        switch (press->key()) {
+        case Qt::Key_Control:
+        case Qt::Key_Shift:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+        case Qt::Key_AltGr:
+            break;
+        default:
+            m_recordingKeys = true;
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfRules::done(int result)
+{
+    runHandler([this] { StorePrograms(); });
+    QDialog::done(result);
 }
 
 void TfRules::cbDayClick(QCheckBox* box)
@@ -325,9 +620,11 @@ void TfRules::ColourErrorLabel()
     const QColor window = palette().color(QPalette::Window);
     const QColor colour =
         contrastRatio(errorOnLight, window) >= contrastRatio(errorOnDark, window) ? errorOnLight : errorOnDark;
-    QPalette errorPalette = m_ui->lblError->palette();
-    errorPalette.setColor(QPalette::WindowText, colour);
-    m_ui->lblError->setPalette(errorPalette);
+    for (QLabel* label : {m_ui->lblError, m_ui->lblShortcutStatus}) {
+        QPalette errorPalette = label->palette();
+        errorPalette.setColor(QPalette::WindowText, colour);
+        label->setPalette(errorPalette);
+    }
 }
 
 void TfRules::changeEvent(QEvent* event)

@@ -32,7 +32,18 @@ constexpr int linkGap = 8;
 } // namespace
 
 TfSettings::TfSettings(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TfSettings>()), m_dm(dataModule), m_positionsAreOurs(positionsAreOurs)
+    : TfSettings(dataModule, parent, [positionsAreOurs] {
+          platform::SessionCapabilities session;
+          session.windowPositionsAreOurs = positionsAreOurs;
+          return session;
+      }())
+{
+}
+
+TfSettings::TfSettings(Tdm& dataModule, QWidget* parent, const platform::SessionCapabilities& session,
+                       ShortcutSetting* shortcut)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfSettings>()), m_dm(dataModule), m_session(session),
+      m_shortcut(shortcut)
 {
     // The controls are connected only after the layout has loaded, so the values it gives them report nothing.
     m_ui->setupUi(this);
@@ -58,7 +69,7 @@ TfSettings::TfSettings(Tdm& dataModule, QWidget* parent, bool positionsAreOurs)
     widenToFit(this, designed);
 
     // Created before FormCreate: a saved placement must stop the centring before anything else happens.
-    m_formState = new FormState(this, m_dm.ini(), QStringLiteral("SettingsForm"), positionsAreOurs);
+    m_formState = new FormState(this, m_dm.ini(), QStringLiteral("SettingsForm"), m_session.windowPositionsAreOurs);
 
     connectHandler(m_ui->tsAutoStart, &ToggleSwitch::clicked, this, &TfSettings::tsAutoStartClick);
     connectHandler(m_ui->tsMinimizeOnStartUp, &ToggleSwitch::clicked, this, &TfSettings::tsMinimizeOnStartUpClick);
@@ -167,7 +178,7 @@ void TfSettings::bCloseClick()
 void TfSettings::lblRulesClick()
 {
     // Guarded like the settings dialog itself: should this dialog go while the rules run, it takes them along.
-    QPointer<TfRules> rules = new TfRules(m_dm, this, m_positionsAreOurs);
+    QPointer<TfRules> rules = new TfRules(m_dm, this, m_session, m_shortcut);
     rules->exec();
     delete rules;
 }

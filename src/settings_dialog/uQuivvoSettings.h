@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SessionCapabilities.h"
+
 #include <memory>
 #include <QDialog>
 #include <QStringList>
@@ -13,6 +15,7 @@ class TfSettings;
 namespace quivvo {
 
 class FormState;
+class ShortcutSetting;
 class Tdm;
 
 /**
@@ -26,6 +29,12 @@ class TfSettings final : public QDialog {
 public:
     /** @param positionsAreOurs whether the session lets the dialog place itself (not on Wayland). */
     TfSettings(Tdm& dataModule, QWidget* parent = nullptr, bool positionsAreOurs = true);
+    /**
+     * @param session what the session lets the program do and know, for this dialog and the rules page.
+     * @param shortcut the global shortcut the rules page sets; null where nobody holds one.
+     */
+    TfSettings(Tdm& dataModule, QWidget* parent, const platform::SessionCapabilities& session,
+               ShortcutSetting* shortcut = nullptr);
     ~TfSettings() override;
 
     // Event handlers, under the names the rest of the program knows them by.
@@ -50,7 +59,8 @@ private:
 
     std::unique_ptr<Ui::TfSettings> m_ui;
     Tdm& m_dm;
-    bool m_positionsAreOurs;
+    platform::SessionCapabilities m_session;
+    ShortcutSetting* m_shortcut = nullptr;
     FormState* m_formState = nullptr;
 };
 

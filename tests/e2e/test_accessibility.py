@@ -363,7 +363,28 @@ class Accessibility(unittest.TestCase):
             ("spin button", "To :", set(), set(), set(), "To :"),
             ("check box", "Monday", {"focusable"}, set(), set(), None),
             ("separator", "", set(), set(), set(), None),
+            # The rules that keep awake only while it matters: all off in a fresh profile, their details disabled.
+            ("check box", "Only while one of these programs runs", {"focusable", "sensitive"}, {"checked"},
+             {"Toggle"}, "Only while one of these programs runs"),
+            ("text", "Programs", set(), {"sensitive", "enabled"}, set(), None),
+            # An X11 desktop tells which window is in front: the switch works, and no note says otherwise.
+            ("check box", "Pause while a full-screen window is in front", {"focusable", "sensitive"}, {"checked"},
+             {"Toggle"}, "Pause while a full-screen window is in front"),
+            ("check box", "Only while an external display is connected", {"focusable", "sensitive"}, {"checked"},
+             {"Toggle"}, "Only while an external display is connected"),
+            ("check box", "Stop after I have been away for", {"focusable", "sensitive"}, {"checked"}, {"Toggle"},
+             "Stop after I have been away for"),
+            ("spin button", "Hours away", set(), {"sensitive", "enabled"}, set(), None),
+            ("check box", "Pause or resume with a shortcut", {"focusable", "sensitive"}, {"checked"}, {"Toggle"},
+             "Pause or resume with a shortcut"),
+            ("text", "Shortcut keys", set(), {"sensitive", "enabled"}, set(), None),
+            # Notifications of the pause are on by default.
+            ("check box", "Show a notification when paused or resumed", {"focusable", "sensitive", "checked"}, set(),
+             {"Toggle"}, "Show a notification when paused or resumed"),
         ])
+        self.assertEqual(value(self.control(rules, "spin button", "Hours away"))[1:], (1, 24, 1))
+        self.assertFalse([node for node in descendants(rules) if node.name and "which window is in front" in node.name
+                          and "showing" in states(node)], "the Wayland note shows on X11")
         self.assertEqual(value(self.control(rules, "spin button", "Only Below :"))[1:], (0, 99, 1))
         # The time boxes read their times: the minute of the day as the value, the time as the text.
         start = self.control(rules, "spin button", "From :")
@@ -381,6 +402,19 @@ class Accessibility(unittest.TestCase):
         self.assertIn("cannot begin and end at the same time", alert.name)
         eventually(lambda: ("object:state-changed:showing", alert.name, "alert", 1)
                    in [event[:4] for event in self.events], 10, "the alert's showing event")
+
+        # The programs' switch, by its action: the box of names becomes usable, and a screen reader is told.
+        programs = self.control(rules, "check box", "Only while one of these programs runs")
+        programs.queryAction().doAction(actions(programs).index("Toggle"))
+        eventually(lambda: "checked" in states(programs), 10, "the programs switch read as checked")
+        names = self.control(rules, "text", "Programs")
+        eventually(lambda: "sensitive" in states(names), 10, "the programs' box enabled")
+        away = self.control(rules, "check box", "Stop after I have been away for")
+        away.queryAction().doAction(actions(away).index("Toggle"))
+        hours = self.control(rules, "spin button", "Hours away")
+        eventually(lambda: "sensitive" in states(hours), 10, "the hours box enabled")
+        self.assertEqual(value(hours)[0], 4)
+
         run("xdotool", "key", "Escape")
         eventually(lambda: not [w for w in self.accessible_app if w is not None and w.name == RULES_TITLE
                                 and "showing" in states(w)], 10, "the rules page closed")

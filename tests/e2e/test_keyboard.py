@@ -238,6 +238,37 @@ class KeyboardOnly(unittest.TestCase):
         wait_until(lambda: self.focused() == rules, 10, interval=0.1, what="the rules page's focus")
         self.keys("space")
         wait_until(lambda: self.settings().get("PauseWhenLocked") == "0", 5, what="PauseWhenLocked=0 stored (on by default)")
+        # Past the battery and working-hours switches (their details are disabled while they are off) to the rules
+        # that keep awake only while it matters, each changed from the keyboard.
+        self.keys("Tab", "Tab", "Tab", "space")              # only while one of these programs runs
+        wait_until(lambda: self.settings().get("OnlyWhileProgramsRun") == "1", 5, what="OnlyWhileProgramsRun stored")
+        self.keys("Tab")                                     # the programs' names, enabled by the switch
+        self.x("xdotool", "type", "--delay", "60", " teams, zoom ")
+        self.keys("Tab")
+        wait_until(lambda: self.settings().get("Programs") == "teams, zoom", 5, what="Programs stored trimmed")
+        # Neither program runs here, and this desktop has one screen: those two rules go off again, so that the
+        # pause from the menu below starts from an active program.
+        self.keys("shift+Tab", "shift+Tab", "space")
+        wait_until(lambda: self.settings().get("OnlyWhileProgramsRun") == "0", 5, what="OnlyWhileProgramsRun off")
+        self.assertEqual(self.settings().get("Programs"), "teams, zoom")
+        self.keys("Tab", "space")                            # pause while a full-screen window is in front
+        wait_until(lambda: self.settings().get("PauseWhenFullScreen") == "1", 5, what="PauseWhenFullScreen stored")
+        self.keys("Tab", "space")                            # only while an external display is connected
+        wait_until(lambda: self.settings().get("OnlyWhenDocked") == "1", 5, what="OnlyWhenDocked stored")
+        self.keys("space")
+        wait_until(lambda: self.settings().get("OnlyWhenDocked") == "0", 5, what="OnlyWhenDocked off again")
+        self.keys("Tab", "space")                            # stop after I have been away for
+        wait_until(lambda: self.settings().get("StopWhenAway") == "1", 5, what="StopWhenAway stored")
+        self.keys("Tab", "Up")                               # 4 hours become 5
+        wait_until(lambda: self.settings().get("StopWhenAwayHours") == "5", 5, what="StopWhenAwayHours=5 stored")
+        self.keys("Tab", "space")                            # pause or resume with a shortcut
+        wait_until(lambda: self.settings().get("ToggleShortcut") == "1", 5, what="ToggleShortcut stored")
+        self.keys("Tab", "ctrl+shift+k")                     # the keys, taken once the box has waited its second
+        wait_until(lambda: self.settings().get("ToggleShortcutKeys") == "Ctrl+Shift+K", 5,
+                   what="ToggleShortcutKeys=Ctrl+Shift+K stored")
+        self.keys("Tab", "space")                            # Tab leaves the key box: the notifications switch
+        wait_until(lambda: self.settings().get("ToggleNotifications") == "0", 5, what="ToggleNotifications=0 stored")
+        self.assertEqual(self.settings().get("ToggleShortcutKeys"), "Ctrl+Shift+K")
         self.keys("Escape")
         self.gone(rules)
         self.assertIn(settings, [w for w, _, _ in self.shown_windows()], "closing the rules closed the settings")

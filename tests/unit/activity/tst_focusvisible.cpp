@@ -48,6 +48,10 @@ Opened open(Window which)
     dm.setMinimizeOnStartUp(true);
     dm.setWorkingHoursOnly(true);
     dm.setPauseOnBattery(true);
+    // And every rule with a control of its own on, so that those controls take the focus as well.
+    dm.setOnlyWhileProgramsRun(true);
+    dm.setStopWhenAway(true);
+    dm.setToggleShortcut(true);
     switch (which) {
     case Window::Main:
         opened.window = std::make_unique<TquivvoForm>(dm, opened.services->idle, opened.services->pointer);
@@ -90,8 +94,29 @@ const std::vector<WindowControls>& focusableControls()
           "lblRules"}},
         {Window::Rules,
          "rules",
-         {"tsPauseWhenLocked", "tsPauseOnBattery", "nbBatteryBelow", "tsWorkingHoursOnly", "cbMon", "cbTue", "cbWed",
-          "cbThu", "cbFri", "cbSat", "cbSun", "teWorkingFrom", "teWorkingTo", "bClose"}},
+         {"tsPauseWhenLocked",
+          "tsPauseOnBattery",
+          "nbBatteryBelow",
+          "tsWorkingHoursOnly",
+          "cbMon",
+          "cbTue",
+          "cbWed",
+          "cbThu",
+          "cbFri",
+          "cbSat",
+          "cbSun",
+          "teWorkingFrom",
+          "teWorkingTo",
+          "tsOnlyWhilePrograms",
+          "edPrograms",
+          "tsPauseWhenFullScreen",
+          "tsOnlyWhenDocked",
+          "tsStopWhenAway",
+          "nbAwayHours",
+          "tsToggleShortcut",
+          "kseShortcut",
+          "tsToggleNotifications",
+          "bClose"}},
         {Window::Update, "update", {"bInstall", "Memo1", "Check"}},
         {Window::About, "about", {"cmdClose", "Memo1"}},
     };

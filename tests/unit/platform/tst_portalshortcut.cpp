@@ -749,9 +749,10 @@ private:
         while (!m_client->hasOwner(portalName)) {
             if (m_frontend.state() == QProcess::NotRunning || timer.elapsed() > 15'000) {
                 QFile said(errors);
-                said.open(QIODevice::ReadOnly);
-                QFAIL(qPrintable(QStringLiteral("xdg-desktop-portal did not come up: ") +
-                                 QString::fromLocal8Bit(said.readAll())));
+                const QString output = said.open(QIODevice::ReadOnly)
+                                           ? QString::fromLocal8Bit(said.readAll())
+                                           : QStringLiteral("(its error output cannot be read: %1)").arg(said.errorString());
+                QFAIL(qPrintable(QStringLiteral("xdg-desktop-portal did not come up: ") + output));
             }
             m_frontend.waitForFinished(50);
         }

@@ -6,10 +6,12 @@
 // The theme manager and the default locale are process-wide: every test leaves the desktop's own look and the
 // system locale in place again.
 
+#include "activity/ToggleShortcut.h"
 #include "FakePlatform.h"
 #include "MessageBoxWatcher.h"
 #include "settings/uQuivvoDM.h"
 #include "settings/WorkingHours.h"
+#include "settings_dialog/ShortcutSetting.h"
 #include "settings_dialog/uQuivvoRules.h"
 #include "settings_dialog/uQuivvoSettings.h"
 #include "themes/ThemeManager.h"
@@ -31,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -77,6 +80,49 @@ QByteArray settingsFile(const QByteArray& lines)
     return "[Settings]\r\n" + lines + "\r\n";
 }
 
+/**
+ * The global shortcut as the main window holds it, answering as a test tells it to: what each apply() asked and
+ * what the file held at that moment, and the problem it reports, at once or later.
+ */
+class FakeShortcutSetting final : public QObject, public ShortcutSetting {
+    Q_OBJECT
+public:
+    explicit FakeShortcutSetting(Tdm& dataModule) : m_dm(dataModule) {}
+
+    bool available() const override { return isAvailable; }
+    void apply(bool enabled, const QString& keys) override
+    {
+        applied << QStringLiteral("%1 %2").arg(enabled ? "on" : "off", keys);
+        storedWhenApplied << QStringLiteral("%1 %2").arg(int(m_dm.ToggleShortcut())).arg(m_dm.ToggleShortcutKeys());
+        if (answer) {
+            current = answer(enabled, keys);
+        }
+    }
+    QString problem() const override { return current; }
+    QMetaObject::Connection onProblemChanged(QObject* context, std::function<void()> changed) override
+    {
+        return connect(this, &FakeShortcutSetting::problemChanged, context, std::move(changed));
+    }
+    /** The desktop answers late, as a portal does. */
+    void tell(const QString& problem)
+    {
+        current = problem;
+        Q_EMIT problemChanged();
+    }
+
+    bool isAvailable = true;
+    QString current;
+    std::function<QString(bool, const QString&)> answer;
+    QStringList applied;
+    QStringList storedWhenApplied;
+
+Q_SIGNALS:
+    void problemChanged();
+
+private:
+    Tdm& m_dm;
+};
+
 /** A configuration as a test wants it on disk, a log-on list, and a data module over both. */
 struct Fixture {
     explicit Fixture(const QByteArray& seed = {})
@@ -112,6 +158,14 @@ struct Fixture {
     TfRules& open(bool positionsAreOurs = true)
     {
         dialog = std::make_unique<TfRules>(*dataModule, nullptr, positionsAreOurs);
+        return *dialog;
+    }
+
+    /** Opens the dialog as the main window does, with the session's capabilities and the shortcut it holds. */
+    TfRules& openIn(const platform::SessionCapabilities& session, ShortcutSetting* shortcut)
+    {
+        dialog = std::make_unique<TfRules>(*dataModule, nullptr, session, shortcut);
+        showActive(dialog.get());
         return *dialog;
     }
 
@@ -244,6 +298,44 @@ QString readBack(Tdm& dm, const QString& key)
              return dm.WorkingTo();
          }},
     };
+    const std::map<QString, std::function<bool()>> switches{
+        {"OnlyWhileProgramsRun",
+         [&] {
+             return dm.OnlyWhileProgramsRun();
+         }},
+        {"PauseWhenFullScreen",
+         [&] {
+             return dm.PauseWhenFullScreen();
+         }},
+        {"OnlyWhenDocked",
+         [&] {
+             return dm.OnlyWhenDocked();
+         }},
+        {"StopWhenAway",
+         [&] {
+             return dm.StopWhenAway();
+         }},
+        {"ToggleShortcut",
+         [&] {
+             return dm.ToggleShortcut();
+         }},
+        {"ToggleNotifications",
+         [&] {
+             return dm.ToggleNotifications();
+         }},
+    };
+    if (const auto toggle = switches.find(key); toggle != switches.end()) {
+        return QString::number(int(toggle->second()));
+    }
+    if (key == QLatin1String("Programs")) {
+        return dm.Programs();
+    }
+    if (key == QLatin1String("StopWhenAwayHours")) {
+        return QString::number(dm.StopWhenAwayHours());
+    }
+    if (key == QLatin1String("ToggleShortcutKeys")) {
+        return dm.ToggleShortcutKeys();
+    }
     const auto getter = getters.find(key);
     return getter == getters.end() ? QStringLiteral("<no such setting %1>").arg(key) : getter->second();
 }
@@ -284,6 +376,7 @@ private Q_SLOTS:
     void placementFollowsTheSettingsDialogsSession();
 
     void windowIsTheDesignedFixedDialog();
+    void earlierControlsKeepTheirPlaces();
     void captions_data();
     void captions();
     void tabOrder();
@@ -309,6 +402,20 @@ private Q_SLOTS:
 
     void closingStoresNothingAndSavesThePlacement_data();
     void closingStoresNothingAndSavesThePlacement();
+
+    void openingShowsTheNewRulesAndWritesNothing_data();
+    void openingShowsTheNewRulesAndWritesNothing();
+    void fullScreenRuleWhereTheFrontWindowIsUnknown_data();
+    void fullScreenRuleWhereTheFrontWindowIsUnknown();
+    void programsAreStoredTrimmed_data();
+    void programsAreStoredTrimmed();
+    void shortcutKeysAreOneUsableCombination_data();
+    void shortcutKeysAreOneUsableCombination();
+    void shortcutProblemIsShownAndFollowed_data();
+    void shortcutProblemIsShownAndFollowed();
+    void theProgramsShortcutAnswersThroughThePage_data();
+    void theProgramsShortcutAnswersThroughThePage();
+    void theSettingsDialogHandsTheSessionToTheRules();
 };
 
 void TestRulesDialog::init()
@@ -482,7 +589,9 @@ void TestRulesDialog::windowIsTheDesignedFixedDialog()
     Fixture f;
     TfRules& dialog = f.openShown();
     QCOMPARE(dialog.windowTitle(), dialogTitle);
-    QCOMPARE(dialog.size(), QSize(440, 410));
+    // The designed 440 x 734, less the room of the note that only a Wayland session shows: it fits a screen
+    // 768 high with a task bar.
+    QCOMPARE(dialog.size(), QSize(440, 696));
     QCOMPARE(dialog.minimumSize(), dialog.size());
     QCOMPARE(dialog.maximumSize(), dialog.size());
     QVERIFY(!dialog.isSizeGripEnabled());
@@ -505,7 +614,45 @@ void TestRulesDialog::windowIsTheDesignedFixedDialog()
     QCOMPARE(f.ui().nbBatteryBelow->MaxValue(), 99);
     QCOMPARE(f.ui().nbBatteryBelow->MaxLength(), 2);
     QVERIFY(f.ui().lblError->text().isEmpty());
+    QCOMPARE(f.ui().nbAwayHours->MinValue(), 1);
+    QCOMPARE(f.ui().nbAwayHours->MaxValue(), 24);
+    QCOMPARE(f.ui().edPrograms->placeholderText(), QStringLiteral("e.g. teams, zoom, blender.exe"));
+    QCOMPARE(f.ui().edPrograms->accessibleName(), QStringLiteral("Programs"));
+    QVERIFY(!f.ui().lblFullScreenUnavailable->isVisible());
+    QVERIFY(f.ui().lblShortcutStatus->text().isEmpty());
+    QVERIFY(!f.ui().lblShortcutStatus->isVisible());
+    QVERIFY(f.ui().lblShortcutStatus->wordWrap());
+    // The new rules sit below the working hours, the Close button last, in the middle.
+    QVERIFY(f.ui().Shape3->y() > f.ui().lblError->geometry().bottom());
+    QVERIFY(f.ui().bClose->y() > f.ui().tsToggleNotifications->geometry().bottom());
+    QVERIFY(std::abs(f.ui().bClose->geometry().center().x() - dialog.rect().center().x()) <= 1);
+    QVERIFY2(overlaps(dialog).isEmpty(), qPrintable(overlaps(dialog).join(", ")));
     QVERIFY(f.boxes.seen().isEmpty());
+}
+
+void TestRulesDialog::earlierControlsKeepTheirPlaces()
+{
+    // Where the layout put them before the new rules came; a face that needs no more room keeps every one there.
+    const std::map<QString, QRect> designed{
+        {"lblPauseWhenLocked", {30, 26, 140, 16}},
+        {"tsPauseWhenLocked", {180, 24, 90, 20}},
+        {"Shape1", {18, 62, 404, 1}},
+        {"tsPauseOnBattery", {180, 80, 90, 20}},
+        {"nbBatteryBelow", {180, 116, 59, 20}},
+        {"Shape2", {18, 174, 404, 1}},
+        {"tsWorkingHoursOnly", {180, 192, 90, 20}},
+        {"teWorkingFrom", {180, 264, 70, 20}},
+        {"teWorkingTo", {298, 264, 70, 20}},
+        {"lblError", {18, 300, 404, 60}},
+    };
+    Fixture f;
+    TfRules& dialog = f.openShown();
+    if (dialog.width() != 440) {
+        QSKIP("the face standing in for Segoe UI needs a wider dialog here; the captions test covers that case");
+    }
+    for (const auto& [name, place] : designed) {
+        QCOMPARE(dialog.findChild<QWidget*>(name)->geometry(), place);
+    }
 }
 
 void TestRulesDialog::captions_data()
@@ -537,6 +684,27 @@ void TestRulesDialog::captions_data()
     QTest::newRow("lblTo") << "lblTo"
                            << "To :"
                            << "teWorkingTo";
+    QTest::newRow("lblOnlyWhilePrograms") << "lblOnlyWhilePrograms"
+                                          << "Only while one of these programs runs"
+                                          << "tsOnlyWhilePrograms";
+    QTest::newRow("lblPauseWhenFullScreen") << "lblPauseWhenFullScreen"
+                                            << "Pause while a full-screen window is in front"
+                                            << "tsPauseWhenFullScreen";
+    QTest::newRow("lblOnlyWhenDocked") << "lblOnlyWhenDocked"
+                                       << "Only while an external display is connected"
+                                       << "tsOnlyWhenDocked";
+    QTest::newRow("lblStopWhenAway") << "lblStopWhenAway"
+                                     << "Stop after I have been away for"
+                                     << "tsStopWhenAway";
+    QTest::newRow("lblHours") << "lblHours"
+                              << "hours"
+                              << "nbAwayHours";
+    QTest::newRow("lblToggleShortcut") << "lblToggleShortcut"
+                                       << "Pause or resume with a shortcut"
+                                       << "tsToggleShortcut";
+    QTest::newRow("lblToggleNotifications") << "lblToggleNotifications"
+                                            << "Show a notification when paused or resumed"
+                                            << "tsToggleNotifications";
 }
 
 void TestRulesDialog::captions()
@@ -558,19 +726,51 @@ void TestRulesDialog::captions()
 
 void TestRulesDialog::tabOrder()
 {
-    // Both switches on, so that every control takes its turn; en_US weeks begin on Sunday.
-    Fixture f(settingsFile("PauseOnBattery=1\r\nWorkingHoursOnly=1\r\n"));
+    // Every switch on, so that every control takes its turn; en_US weeks begin on Sunday.
+    Fixture f(settingsFile("PauseOnBattery=1\r\nWorkingHoursOnly=1\r\nOnlyWhileProgramsRun=1\r\nStopWhenAway=1\r\n"
+                           "ToggleShortcut=1\r\n"));
     f.openShown();
     QCOMPARE(focusedControl(), QStringLiteral("tsPauseWhenLocked"));
     QStringList visited;
-    for (int i = 0; i < 17; ++i) {
+    for (int i = 0; i < 26; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << focusedControl();
     }
     // A time box takes Tab from its hour to its minute first, as time boxes do.
-    QCOMPARE(visited, QStringList({"tsPauseOnBattery", "nbBatteryBelow", "tsWorkingHoursOnly", "cbSun", "cbMon",
-                                   "cbTue", "cbWed", "cbThu", "cbFri", "cbSat", "teWorkingFrom", "teWorkingFrom",
-                                   "teWorkingTo", "teWorkingTo", "bClose", "tsPauseWhenLocked", "tsPauseOnBattery"}));
+    QCOMPARE(visited, QStringList({"tsPauseOnBattery",
+                                   "nbBatteryBelow",
+                                   "tsWorkingHoursOnly",
+                                   "cbSun",
+                                   "cbMon",
+                                   "cbTue",
+                                   "cbWed",
+                                   "cbThu",
+                                   "cbFri",
+                                   "cbSat",
+                                   "teWorkingFrom",
+                                   "teWorkingFrom",
+                                   "teWorkingTo",
+                                   "teWorkingTo",
+                                   "tsOnlyWhilePrograms",
+                                   "edPrograms",
+                                   "tsPauseWhenFullScreen",
+                                   "tsOnlyWhenDocked",
+                                   "tsStopWhenAway",
+                                   "nbAwayHours",
+                                   "tsToggleShortcut",
+                                   "kseShortcut",
+                                   "tsToggleNotifications",
+                                   "bClose",
+                                   "tsPauseWhenLocked",
+                                   "tsPauseOnBattery"}));
+    // Backwards too: Shift+Tab leaves the shortcut box rather than becoming the shortcut.
+    f.ui().tsToggleNotifications->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusedControl(), QStringLiteral("kseShortcut"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusedControl(), QStringLiteral("tsToggleShortcut"));
+    QCOMPARE(f.ui().kseShortcut->keySequence().toString(QKeySequence::PortableText), QStringLiteral("Ctrl+Alt+P"));
+    QVERIFY(!f.settings().join(' ').contains(QStringLiteral("ToggleShortcutKeys")));
 }
 
 void TestRulesDialog::everyThemeKeepsTheDialogReadable_data()
@@ -590,9 +790,12 @@ void TestRulesDialog::everyThemeKeepsTheDialogReadable()
     if (!whileOpen) {
         ThemeManager::instance().SetStyle(theme);
     }
-    // Everything enabled, and an error to show.
-    Fixture f(settingsFile("PauseOnBattery=1\r\nWorkingHoursOnly=1\r\nWorkingFrom=25:00\r\n"));
-    TfRules& dialog = f.openShown();
+    // Everything enabled, an error to show, and a shortcut that another program holds.
+    Fixture f(settingsFile("PauseOnBattery=1\r\nWorkingHoursOnly=1\r\nWorkingFrom=25:00\r\nOnlyWhileProgramsRun=1\r\n"
+                           "StopWhenAway=1\r\nToggleShortcut=1\r\n"));
+    FakeShortcutSetting shortcut(*f.dataModule);
+    shortcut.current = QStringLiteral("Another program holds Ctrl+Alt+P.");
+    TfRules& dialog = f.openIn({}, &shortcut);
     if (whileOpen) {
         ThemeManager::instance().SetStyle(theme);
     }
@@ -619,6 +822,9 @@ void TestRulesDialog::everyThemeKeepsTheDialogReadable()
              qPrintable(QStringLiteral("%1 on %2: %3").arg(ink.name(), window.name()).arg(contrastRatio(ink, window))));
     // An error colour, not the theme's ordinary text.
     QVERIFY(ink != dialog.palette().color(QPalette::WindowText));
+    // The shortcut's problem in the same colour.
+    QVERIFY(f.ui().lblShortcutStatus->isVisible());
+    QCOMPARE(f.ui().lblShortcutStatus->palette().color(QPalette::WindowText), ink);
 }
 
 void TestRulesDialog::openingShowsTheStoredRulesAndWritesNothing_data()
@@ -725,6 +931,31 @@ void TestRulesDialog::eachControlWritesItsKeyAtOnce_data()
                                         << "WorkingTo" << QStringList{"18:01"};
     QTest::newRow("end typed across midnight") << "to typed 0530"
                                                << "WorkingTo" << QStringList{"05:00", "05:30"};
+    QTest::newRow("programs switch clicked") << "click tsOnlyWhilePrograms"
+                                             << "OnlyWhileProgramsRun" << QStringList{"0"};
+    QTest::newRow("programs switch, Space") << "space tsOnlyWhilePrograms"
+                                            << "OnlyWhileProgramsRun" << QStringList{"0"};
+    // The names are one value: stored when the user leaves the box, not half-typed.
+    QTest::newRow("programs typed, then Tab") << "programs"
+                                              << "Programs" << QStringList{"teams", "zoom, blender.exe"};
+    QTest::newRow("full-screen switch clicked") << "click tsPauseWhenFullScreen"
+                                                << "PauseWhenFullScreen" << QStringList{"1"};
+    QTest::newRow("docked switch clicked") << "click tsOnlyWhenDocked"
+                                           << "OnlyWhenDocked" << QStringList{"1"};
+    QTest::newRow("docked switch, Space") << "space tsOnlyWhenDocked"
+                                          << "OnlyWhenDocked" << QStringList{"1"};
+    QTest::newRow("away switch clicked") << "click tsStopWhenAway"
+                                         << "StopWhenAway" << QStringList{"0"};
+    QTest::newRow("away hours stepped up") << "up nbAwayHours"
+                                           << "StopWhenAwayHours" << QStringList{"5"};
+    QTest::newRow("away hours typed") << "away typed 12"
+                                      << "StopWhenAwayHours" << QStringList{"1", "12"};
+    QTest::newRow("shortcut switch clicked") << "click tsToggleShortcut"
+                                             << "ToggleShortcut" << QStringList{"0"};
+    QTest::newRow("shortcut keys pressed") << "keys"
+                                           << "ToggleShortcutKeys" << QStringList{"Ctrl+Alt+P", "Ctrl+Shift+K"};
+    QTest::newRow("notifications switch clicked") << "click tsToggleNotifications"
+                                                  << "ToggleNotifications" << QStringList{"0"};
 }
 
 void TestRulesDialog::eachControlWritesItsKeyAtOnce()
@@ -739,7 +970,16 @@ void TestRulesDialog::eachControlWritesItsKeyAtOnce()
                                   "WorkingHoursOnly=1",
                                   "WorkingDays=Mon,Tue,Wed,Thu,Fri",
                                   "WorkingFrom=08:00",
-                                  "WorkingTo=18:00"};
+                                  "WorkingTo=18:00",
+                                  "OnlyWhileProgramsRun=1",
+                                  "Programs=teams",
+                                  "PauseWhenFullScreen=0",
+                                  "OnlyWhenDocked=0",
+                                  "StopWhenAway=1",
+                                  "StopWhenAwayHours=4",
+                                  "ToggleShortcut=1",
+                                  "ToggleShortcutKeys=Ctrl+Alt+P",
+                                  "ToggleNotifications=1"};
     Fixture f(settingsFile(storedLines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n"));
     TfRules& dialog = f.openShown();
 
@@ -760,8 +1000,34 @@ void TestRulesDialog::eachControlWritesItsKeyAtOnce()
         QTest::keyClick(toggle, Qt::Key_Space);
         record();
     } else if (words[0] == QLatin1String("up")) {
-        f.ui().nbBatteryBelow->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(editOf(f.ui().nbBatteryBelow), Qt::Key_Up);
+        auto* box = dialog.findChild<NumberBox*>(words[1]);
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(editOf(box), Qt::Key_Up);
+        record();
+    } else if (words[0] == QLatin1String("away")) {
+        QLineEdit* edit = editOf(f.ui().nbAwayHours);
+        f.ui().nbAwayHours->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        for (const QChar digit : words[2]) {
+            QTest::keyClick(edit, digit.toLatin1());
+            record();
+        }
+    } else if (words[0] == QLatin1String("programs")) {
+        QLineEdit* edit = f.ui().edPrograms;
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("  zoom, blender.exe "));
+        record();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        record();
+    } else if (words[0] == QLatin1String("keys")) {
+        QKeySequenceEdit* edit = f.ui().kseShortcut;
+        edit->setFocus(Qt::TabFocusReason);
+        QSignalSpy finished(edit, &QKeySequenceEdit::editingFinished);
+        QTest::keyClick(edit, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+        record();
+        // The box waits a second for a further key before it takes the combination.
+        QVERIFY(finished.wait(3000));
         record();
     } else if (words[0] == QLatin1String("type")) {
         QLineEdit* edit = editOf(f.ui().nbBatteryBelow);
@@ -794,6 +1060,7 @@ void TestRulesDialog::eachControlWritesItsKeyAtOnce()
         QFAIL(qPrintable("no such action: " + action));
     }
     QCOMPARE(values, valuesAfterEachStep);
+    QVERIFY(dialog.isVisible());
 
     // Only that key changed, in its place; a later start reads it so.
     QStringList expected = storedLines;
@@ -821,6 +1088,12 @@ void TestRulesDialog::subControlsFollowTheirSwitches_data()
                              << "PauseOnBattery" << battery << hours;
     QTest::newRow("working hours") << "tsWorkingHoursOnly"
                                    << "WorkingHoursOnly" << hours << battery;
+    QTest::newRow("programs") << "tsOnlyWhilePrograms"
+                              << "OnlyWhileProgramsRun" << QStringList{"edPrograms"} << battery;
+    QTest::newRow("away") << "tsStopWhenAway"
+                          << "StopWhenAway" << QStringList{"nbAwayHours", "lblHours"} << hours;
+    QTest::newRow("shortcut") << "tsToggleShortcut"
+                              << "ToggleShortcut" << QStringList{"kseShortcut"} << battery;
 }
 
 void TestRulesDialog::subControlsFollowTheirSwitches()
@@ -1095,13 +1368,25 @@ void TestRulesDialog::closingStoresNothingAndSavesThePlacement_data()
                                              << "nbBatteryBelow";
     QTest::newRow("Return on a day") << "Return"
                                      << "cbWed";
+    QTest::newRow("Escape in the programs box") << "Escape"
+                                                << "edPrograms";
+    QTest::newRow("Return in the programs box") << "Return"
+                                                << "edPrograms";
+    // Not recording keys, Esc in the shortcut box closes as anywhere else.
+    QTest::newRow("Escape in the shortcut box") << "Escape"
+                                                << "kseShortcut";
+    QTest::newRow("Enter in the away hours") << "Enter"
+                                             << "nbAwayHours";
 }
 
 void TestRulesDialog::closingStoresNothingAndSavesThePlacement()
 {
     QFETCH(QString, how);
     QFETCH(QString, focus);
-    const QByteArray stored = settingsFile("PauseOnBattery=1\r\nWorkingHoursOnly=1\r\nWorkingTo=17:00\r\n");
+    // A hand-written list of no names: closing without an edit leaves it as it is.
+    const QByteArray stored = settingsFile("PauseOnBattery=1\r\nWorkingHoursOnly=1\r\nWorkingTo=17:00\r\n"
+                                           "OnlyWhileProgramsRun=1\r\nPrograms=, ,\r\nStopWhenAway=1\r\n"
+                                           "ToggleShortcut=1\r\n");
     Fixture f(stored);
     TfRules& dialog = f.openShown();
     dialog.move(40, 30);
@@ -1125,6 +1410,437 @@ void TestRulesDialog::closingStoresNothingAndSavesThePlacement()
     QCOMPARE(sectionLines(f.file(), QStringLiteral("RulesForm")),
              QStringList({"Maximized=0", "Left=40", "Top=30", "Saved=1"}));
     QVERIFY(f.boxes.seen().isEmpty());
+}
+
+void TestRulesDialog::openingShowsTheNewRulesAndWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("stored");    ///< null: no file at all
+    QTest::addColumn<QList<bool>>("switches"); ///< programs, full screen, docked, away, shortcut, notifications
+    QTest::addColumn<QString>("programs");
+    QTest::addColumn<int>("hours");
+    QTest::addColumn<QString>("keys"); ///< as the box shows them
+    QTest::addColumn<bool>("minutesNote");
+
+    QTest::newRow("no file") << QByteArray() << QList<bool>{false, false, false, false, false, true} << "" << 4
+                             << "Ctrl+Alt+P" << false;
+    QTest::newRow("every new rule set")
+        << settingsFile("OnlyWhileProgramsRun=1\r\nPrograms=teams, zoom\r\nPauseWhenFullScreen=1\r\n"
+                        "OnlyWhenDocked=1\r\nStopWhenAway=1\r\nStopWhenAwayHours=9\r\nToggleShortcut=1\r\n"
+                        "ToggleShortcutKeys=Meta+F9\r\nToggleNotifications=0\r\n")
+        << QList<bool>{true, true, true, true, true, false} << "teams, zoom" << 9 << "Meta+F9" << false;
+    QTest::newRow("hours above the range")
+        << QByteArray("[Settings]\nStopWhenAway=1\nStopWhenAwayHours=30\n")
+        << QList<bool>{false, false, false, true, false, true} << "" << 24 << "Ctrl+Alt+P" << false;
+    QTest::newRow("hours below the range")
+        << QByteArray("[Settings]\nStopWhenAwayHours=0\n") << QList<bool>{false, false, false, false, false, true} << ""
+        << 1 << "Ctrl+Alt+P" << false;
+    // A limit in minutes is for tests: the hours show, and say that the minutes apply.
+    QTest::newRow("minutes in the file") << QByteArray("[Settings]\nStopWhenAway=1\nStopWhenAwayMinutes=2\n")
+                                         << QList<bool>{false, false, false, true, false, true} << "" << 4
+                                         << "Ctrl+Alt+P" << true;
+    QTest::newRow("hand-written names") << QByteArray("[Settings]\nPrograms=, ,\n")
+                                        << QList<bool>{false, false, false, false, false, true} << ", ," << 4
+                                        << "Ctrl+Alt+P" << false;
+}
+
+void TestRulesDialog::openingShowsTheNewRulesAndWritesNothing()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QList<bool>, switches);
+    QFETCH(QString, programs);
+    QFETCH(int, hours);
+    QFETCH(QString, keys);
+    QFETCH(bool, minutesNote);
+    Fixture f(stored);
+    FakeShortcutSetting shortcut(*f.dataModule);
+    f.openIn({}, &shortcut);
+
+    const QList<ToggleSwitch*> toggles{f.ui().tsOnlyWhilePrograms, f.ui().tsPauseWhenFullScreen,
+                                       f.ui().tsOnlyWhenDocked,    f.ui().tsStopWhenAway,
+                                       f.ui().tsToggleShortcut,    f.ui().tsToggleNotifications};
+    QList<bool> shown;
+    for (ToggleSwitch* toggle : toggles) {
+        shown << toggle->isOn();
+        QVERIFY2(toggle->isEnabled(), qPrintable(toggle->objectName()));
+    }
+    QCOMPARE(shown, switches);
+    QCOMPARE(f.ui().edPrograms->text(), programs);
+    QCOMPARE(f.ui().edPrograms->isEnabled(), switches[0]);
+    QCOMPARE(f.ui().nbAwayHours->Value(), hours);
+    QCOMPARE(f.ui().nbAwayHours->isEnabled(), switches[3]);
+    QCOMPARE(f.ui().kseShortcut->keySequence().toString(QKeySequence::PortableText), keys);
+    QCOMPARE(f.ui().kseShortcut->isEnabled(), switches[4]);
+    const QString tip = f.ui().nbAwayHours->toolTip();
+    QCOMPARE(!tip.isEmpty(), minutesNote);
+    if (minutesNote) {
+        QVERIFY2(tip.contains(QStringLiteral("2 minutes")), qPrintable(tip));
+    }
+    QVERIFY(!f.ui().lblShortcutStatus->isVisible());
+
+    // Showing is no change: nothing stored, and the shortcut the main window holds is left alone.
+    QCOMPARE(f.fileExists(), !stored.isNull());
+    QCOMPARE(f.file(), stored.isNull() ? QByteArray() : stored);
+    QCOMPARE(shortcut.applied, QStringList());
+    // Nor is closing: only the dialog's placement is saved.
+    f.ui().bClose->click();
+    QCOMPARE(f.settings(), sectionLines(stored, QStringLiteral("Settings")));
+    QCOMPARE(shortcut.applied, QStringList());
+    QVERIFY(f.boxes.seen().isEmpty());
+}
+
+void TestRulesDialog::fullScreenRuleWhereTheFrontWindowIsUnknown_data()
+{
+    QTest::addColumn<bool>("knowable");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("X11 or Windows, off") << true << false;
+    QTest::newRow("X11 or Windows, on") << true << true;
+    QTest::newRow("Wayland, off") << false << false;
+    // Set in another session: shown as stored, and stays so.
+    QTest::newRow("Wayland, on") << false << true;
+}
+
+void TestRulesDialog::fullScreenRuleWhereTheFrontWindowIsUnknown()
+{
+    QFETCH(bool, knowable);
+    QFETCH(bool, stored);
+    const QByteArray file = settingsFile(stored ? "PauseWhenFullScreen=1\r\n" : "PauseWhenFullScreen=0\r\n");
+    Fixture f(file);
+    platform::SessionCapabilities session;
+    session.frontWindowKnowable = knowable;
+    TfRules& dialog = f.openIn(session, nullptr);
+    ToggleSwitch* toggle = f.ui().tsPauseWhenFullScreen;
+    QLabel* note = f.ui().lblFullScreenUnavailable;
+
+    QCOMPARE(toggle->isOn(), stored);
+    QCOMPARE(toggle->isEnabled(), knowable);
+    QCOMPARE(note->isVisible(), !knowable);
+    QCOMPARE(note->text(), QStringLiteral("This desktop does not let programs see which window is in front."));
+    QCOMPARE(toggle->accessibleDescription(), knowable ? QString() : note->text());
+    QVERIFY(showsWhole(note));
+    // The note takes room of its own only where it shows.
+    QCOMPARE(dialog.height(), knowable ? 696 : 734);
+    QVERIFY(note->geometry().top() > toggle->geometry().bottom() || !knowable);
+    QVERIFY2(overlaps(dialog).isEmpty(), qPrintable(overlaps(dialog).join(", ")));
+    for (QWidget* control : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QVERIFY2(control->isHidden() || dialog.rect().contains(control->geometry()), qPrintable(control->objectName()));
+    }
+
+    // Neither a click nor Space changes a disabled switch; the other rules still work.
+    clickSwitch(toggle);
+    toggle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toggle, Qt::Key_Space);
+    QCOMPARE(toggle->isOn(), knowable ? stored : stored);
+    if (!knowable) {
+        QCOMPARE(f.file(), file);
+    }
+    clickSwitch(f.ui().tsOnlyWhenDocked);
+    QVERIFY(f.settings().contains(QStringLiteral("OnlyWhenDocked=1")));
+}
+
+void TestRulesDialog::programsAreStoredTrimmed_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("leave");  ///< how the user leaves the box: Tab, Return, Escape, or a click on Close
+    QTest::addColumn<QString>("stored"); ///< the file's Programs line after leaving, empty when none
+    QTest::newRow("spaces round") << "  teams, zoom  "
+                                  << "Tab"
+                                  << "Programs=teams, zoom";
+    QTest::newRow("as the user wrote them") << "Teams,ZOOM ,  blender.exe"
+                                            << "Tab"
+                                            << "Programs=Teams,ZOOM ,  blender.exe";
+    QTest::newRow("only commas and spaces") << " , ,, "
+                                            << "Tab"
+                                            << "Programs=";
+    QTest::newRow("emptied") << ""
+                             << "Tab"
+                             << "Programs=";
+    QTest::newRow("Return") << " zoom"
+                            << "Return"
+                            << "Programs=zoom";
+    QTest::newRow("closed with Escape") << "zoom "
+                                        << "Escape"
+                                        << "Programs=zoom";
+    QTest::newRow("closed with the button") << " blender.exe"
+                                            << "Close"
+                                            << "Programs=blender.exe";
+    QTest::newRow("the same again") << "teams "
+                                    << "Tab"
+                                    << "Programs=teams";
+}
+
+void TestRulesDialog::programsAreStoredTrimmed()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, leave);
+    QFETCH(QString, stored);
+    const QByteArray file = settingsFile("OnlyWhileProgramsRun=1\r\nPrograms=teams\r\n");
+    Fixture f(file);
+    TfRules& dialog = f.openShown();
+    QLineEdit* edit = f.ui().edPrograms;
+    edit->setFocus(Qt::TabFocusReason);
+    edit->selectAll();
+    if (typed.isEmpty()) {
+        QTest::keyClick(edit, Qt::Key_Delete);
+    } else {
+        QTest::keyClicks(edit, typed);
+    }
+    // Nothing half-typed is stored.
+    QCOMPARE(f.file(), file);
+
+    if (leave == QLatin1String("Close")) {
+        QTest::mouseClick(f.ui().bClose, Qt::LeftButton);
+    } else {
+        QTest::keyClick(edit, leave == QLatin1String("Tab")      ? Qt::Key_Tab
+                              : leave == QLatin1String("Return") ? Qt::Key_Return
+                                                                 : Qt::Key_Escape);
+    }
+    QCOMPARE(dialog.isVisible(), leave == QLatin1String("Tab"));
+    QCOMPARE(f.settings(), QStringList({"OnlyWhileProgramsRun=1", stored}));
+    QCOMPARE(f.freshDataModule()->Programs(), stored.section(QLatin1Char('='), 1));
+    // The box keeps what the user typed until the dialog shows again.
+    QCOMPARE(edit->text(), typed);
+    QVERIFY(f.boxes.seen().isEmpty());
+}
+
+void TestRulesDialog::shortcutKeysAreOneUsableCombination_data()
+{
+    QTest::addColumn<QList<QKeyCombination>>("pressed");
+    QTest::addColumn<bool>("escapeAfter"); ///< Esc while the box still records
+    QTest::addColumn<QString>("stored");   ///< ToggleShortcutKeys after the box has finished
+    QTest::addColumn<QString>("status");   ///< a part of the text under the box; empty: none shown
+    const auto keys = [](std::initializer_list<QKeyCombination> list) {
+        return QList<QKeyCombination>(list);
+    };
+    QTest::newRow("Ctrl+Shift+K") << keys({Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_K}) << false
+                                  << "Ctrl+Shift+K"
+                                  << "";
+    QTest::newRow("Alt+F12") << keys({Qt::AltModifier | Qt::Key_F12}) << false << "Alt+F12"
+                             << "";
+    QTest::newRow("Meta+K") << keys({Qt::MetaModifier | Qt::Key_K}) << false << "Meta+K"
+                            << "";
+    QTest::newRow("a function key alone") << keys({QKeyCombination(Qt::Key_F9)}) << false << "F9"
+                                          << "";
+    // A combination of two keys becomes its first: the shortcut is one press.
+    QTest::newRow("two combinations") << keys({Qt::ControlModifier | Qt::Key_K, Qt::ControlModifier | Qt::Key_L})
+                                      << false << "Ctrl+K"
+                                      << "";
+    QTest::newRow("a letter alone") << keys({QKeyCombination(Qt::Key_K)}) << false << "Ctrl+Alt+P"
+                                    << "K cannot be the shortcut";
+    QTest::newRow("Shift and a letter") << keys({Qt::ShiftModifier | Qt::Key_K}) << false << "Ctrl+Alt+P"
+                                        << "cannot be the shortcut";
+    QTest::newRow("given up with Esc") << keys({Qt::ControlModifier | Qt::Key_K}) << true << "Ctrl+Alt+P"
+                                       << "";
+}
+
+void TestRulesDialog::shortcutKeysAreOneUsableCombination()
+{
+    QFETCH(QList<QKeyCombination>, pressed);
+    QFETCH(bool, escapeAfter);
+    QFETCH(QString, stored);
+    QFETCH(QString, status);
+    const QByteArray file = settingsFile("ToggleShortcut=1\r\nToggleShortcutKeys=Ctrl+Alt+P\r\n");
+    Fixture f(file);
+    FakeShortcutSetting shortcut(*f.dataModule);
+    TfRules& dialog = f.openIn({}, &shortcut);
+    QKeySequenceEdit* edit = f.ui().kseShortcut;
+    edit->setFocus(Qt::TabFocusReason);
+    QSignalSpy finished(edit, &QKeySequenceEdit::editingFinished);
+    for (const QKeyCombination keys : pressed) {
+        QTest::keyClick(edit, keys.key(), keys.keyboardModifiers());
+    }
+    if (escapeAfter) {
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(!finished.wait(1500));
+        QVERIFY(dialog.isVisible());
+    } else {
+        QVERIFY(finished.wait(3000));
+    }
+    QCOMPARE(f.settings().filter(QStringLiteral("ToggleShortcutKeys=")), QStringList{"ToggleShortcutKeys=" + stored});
+    QCOMPARE(edit->keySequence().toString(QKeySequence::PortableText), stored);
+    QCOMPARE(edit->keySequence().count(), 1);
+    // The box shows the keys as the system names them.
+    QCOMPARE(edit->findChild<QLineEdit*>()->text(), edit->keySequence().toString(QKeySequence::NativeText));
+    QLabel* label = f.ui().lblShortcutStatus;
+    QCOMPARE(label->isVisible(), !status.isEmpty());
+    QVERIFY2(label->text().contains(status), qPrintable(label->text()));
+    if (!status.isEmpty()) {
+        QVERIFY(showsWhole(label));
+    }
+    // Stored, then held: only keys that were taken reach the shortcut.
+    const bool taken = stored != QLatin1String("Ctrl+Alt+P");
+    QCOMPARE(shortcut.applied, taken ? QStringList{"on " + stored} : QStringList());
+    QCOMPARE(shortcut.storedWhenApplied, taken ? QStringList{"1 " + stored} : QStringList());
+
+    // A usable combination afterwards clears a refusal.
+    if (!status.isEmpty()) {
+        QTest::keyClick(edit, Qt::Key_F8);
+        QVERIFY(finished.wait(3000));
+        QCOMPARE(f.dataModule->ToggleShortcutKeys(), QStringLiteral("F8"));
+        QVERIFY(!label->isVisible());
+    }
+}
+
+void TestRulesDialog::shortcutProblemIsShownAndFollowed_data()
+{
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("problemAtOpening");
+    QTest::newRow("available, off") << true << false << "";
+    QTest::newRow("available, on and held") << true << true << "";
+    QTest::newRow("available, on and taken") << true << true << "Another program holds Ctrl+Alt+P.";
+    QTest::newRow("unavailable, off") << false << false
+                                      << "This desktop offers no global shortcut: bind quivvoPad --toggle in its "
+                                         "keyboard settings.";
+    QTest::newRow("unavailable, on") << false << true
+                                     << "This desktop offers no global shortcut: bind quivvoPad --toggle in its "
+                                        "keyboard settings.";
+}
+
+void TestRulesDialog::shortcutProblemIsShownAndFollowed()
+{
+    QFETCH(bool, available);
+    QFETCH(bool, on);
+    QFETCH(QString, problemAtOpening);
+    const QByteArray file = settingsFile(on ? "ToggleShortcut=1\r\n" : "ToggleShortcut=0\r\n");
+    Fixture f(file);
+    FakeShortcutSetting shortcut(*f.dataModule);
+    shortcut.isAvailable = available;
+    shortcut.current = problemAtOpening;
+    // Held while on, where it can be; another program holds Ctrl+Alt+P.
+    shortcut.answer = [&shortcut](bool enabled, const QString& keys) {
+        if (!shortcut.isAvailable) {
+            return shortcut.current;
+        }
+        return enabled && keys == QLatin1String("Ctrl+Alt+P") ? QStringLiteral("Another program holds Ctrl+Alt+P.")
+                                                              : QString();
+    };
+    TfRules& dialog = f.openIn({}, &shortcut);
+    QLabel* label = f.ui().lblShortcutStatus;
+    QCOMPARE(f.ui().tsToggleShortcut->isEnabled(), available);
+    QCOMPARE(f.ui().kseShortcut->isEnabled(), available && on);
+    QCOMPARE(f.ui().tsToggleShortcut->isOn(), on);
+    QCOMPARE(label->isVisible(), !problemAtOpening.isEmpty());
+    QCOMPARE(label->text(), problemAtOpening);
+    QVERIFY(showsWhole(label));
+    QCOMPARE(f.file(), file);
+
+    if (!available) {
+        // Nothing to set: the switch takes no click, and the file keeps its value.
+        clickSwitch(f.ui().tsToggleShortcut);
+        QCOMPARE(f.ui().tsToggleShortcut->isOn(), on);
+        QCOMPARE(f.file(), file);
+        QCOMPARE(shortcut.applied, QStringList());
+        return;
+    }
+
+    // The switch: stored first, then applied, then its outcome shown.
+    clickSwitch(f.ui().tsToggleShortcut);
+    QCOMPARE(shortcut.applied, QStringList{QStringLiteral("%1 Ctrl+Alt+P").arg(on ? "off" : "on")});
+    QCOMPARE(shortcut.storedWhenApplied, QStringList{QStringLiteral("%1 Ctrl+Alt+P").arg(on ? 0 : 1)});
+    const QString taken = QStringLiteral("Another program holds Ctrl+Alt+P.");
+    QCOMPARE(label->text(), on ? QString() : taken);
+    QCOMPARE(label->isVisible(), !on);
+    if (on) {
+        clickSwitch(f.ui().tsToggleShortcut);
+        QCOMPARE(label->text(), taken);
+        QVERIFY(label->isVisible());
+    }
+
+    // A problem told later, as a desktop answers, shows while the dialog is open; its end hides it again.
+    shortcut.tell(QStringLiteral("The desktop refused the shortcut."));
+    QCOMPARE(label->text(), QStringLiteral("The desktop refused the shortcut."));
+    QVERIFY(label->isVisible());
+    shortcut.tell(QString());
+    QVERIFY(label->text().isEmpty());
+    QVERIFY(!label->isVisible());
+    QVERIFY(dialog.isVisible());
+}
+
+void TestRulesDialog::theProgramsShortcutAnswersThroughThePage_data()
+{
+    using State = platform::ShortcutBinding::State;
+    QTest::addColumn<int>("answer");      ///< what the key grab says at once
+    QTest::addColumn<int>("laterAnswer"); ///< what it says afterwards, for a Pending one; -1: nothing
+    QTest::addColumn<QString>("status");  ///< the text under the key box at the end
+    QTest::newRow("held") << int(State::Bound) << -1 << "";
+    QTest::newRow("taken") << int(State::Taken) << -1
+                           << "Ctrl+Shift+K is in use by another program. Choose other keys.";
+    QTest::newRow("no such key") << int(State::UnknownKey) << -1
+                                 << "This keyboard has no key for Ctrl+Shift+K. Choose other keys.";
+    QTest::newRow("refused") << int(State::Refused) << -1 << "The desktop did not allow the shortcut Ctrl+Shift+K.";
+    QTest::newRow("pending, then held") << int(State::Pending) << int(State::Bound) << "";
+    // The desktop answers while the dialog is open: the answer shows there.
+    QTest::newRow("pending, then taken") << int(State::Pending) << int(State::Taken)
+                                         << "Ctrl+Shift+K is in use by another program. Choose other keys.";
+}
+
+void TestRulesDialog::theProgramsShortcutAnswersThroughThePage()
+{
+    QFETCH(int, answer);
+    QFETCH(int, laterAnswer);
+    QFETCH(QString, status);
+    Fixture f(settingsFile("ToggleShortcut=0\r\nToggleShortcutKeys=Ctrl+Shift+K\r\n"));
+    quivvo::test::FakeShortcut grab;
+    grab.answer = platform::ShortcutBinding::State(answer);
+    ToggleShortcut shortcut(&grab);
+    TfRules& dialog = f.openIn({}, &shortcut);
+    QLabel* label = f.ui().lblShortcutStatus;
+    QVERIFY(!label->isVisible());
+
+    clickSwitch(f.ui().tsToggleShortcut);
+    QCOMPARE(f.dataModule->ToggleShortcut(), true);
+    QCOMPARE(grab.asked.size(), std::size_t(1));
+    QVERIFY(grab.asked[0].control && grab.asked[0].shift && !grab.asked[0].alt && !grab.asked[0].meta);
+    QCOMPARE(grab.asked[0].key, std::string("K"));
+    if (laterAnswer >= 0) {
+        QVERIFY(!label->isVisible());
+        grab.answerLater(platform::ShortcutBinding::State(laterAnswer));
+    }
+    QCOMPARE(label->text(), status);
+    QCOMPARE(label->isVisible(), !status.isEmpty());
+    QVERIFY(showsWhole(label));
+
+    // Switched off, the keys are let go and nothing is wrong any more.
+    clickSwitch(f.ui().tsToggleShortcut);
+    QVERIFY(!grab.held.has_value());
+    QVERIFY(!label->isVisible());
+    QVERIFY(dialog.isVisible());
+}
+
+void TestRulesDialog::theSettingsDialogHandsTheSessionToTheRules()
+{
+    // A Wayland session without a shortcut: the rules opened from the settings dialog say both.
+    Fixture f(settingsFile("ToggleShortcut=1\r\nPauseWhenFullScreen=1\r\n"));
+    ToggleShortcut shortcut(nullptr);
+    platform::SessionCapabilities session;
+    session.frontWindowKnowable = false;
+    session.globalShortcuts = false;
+    f.settingsDialog = std::make_unique<TfSettings>(*f.dataModule, nullptr, session, &shortcut);
+    Fixture::showActive(f.settingsDialog.get());
+    const QByteArray before = f.file();
+
+    QStringList seen;
+    QTimer finder;
+    finder.setInterval(10);
+    connect(&finder, &QTimer::timeout, this, [&] {
+        auto* rules = qobject_cast<TfRules*>(QApplication::activeModalWidget());
+        if (rules == nullptr || !rules->isVisible() || !seen.isEmpty()) {
+            return;
+        }
+        seen << QString::number(int(rules->ui().tsPauseWhenFullScreen->isEnabled()))
+             << QString::number(int(rules->ui().tsPauseWhenFullScreen->isOn()))
+             << QString::number(int(rules->ui().lblFullScreenUnavailable->isVisible()))
+             << QString::number(int(rules->ui().tsToggleShortcut->isEnabled()))
+             << QString::number(int(rules->ui().kseShortcut->isEnabled())) << rules->ui().lblShortcutStatus->text();
+        rules->ui().bClose->click();
+    });
+    finder.start();
+    QTest::mouseClick(f.settingsDialog->ui().lblRules, Qt::LeftButton, {},
+                      f.settingsDialog->ui().lblRules->rect().center());
+    finder.stop();
+    QCOMPARE(seen, QStringList({"0", "1", "1", "0", "0", shortcut.problem()}));
+    QVERIFY(shortcut.problem().contains(QStringLiteral("quivvoPad --toggle")));
+    QCOMPARE(f.settings(), sectionLines(before, QStringLiteral("Settings")));
 }
 
 QTEST_MAIN(TestRulesDialog)
