@@ -58,14 +58,15 @@ unit_test_packages=(
 )
 # cpack's DEB generator: dpkg-shlibdeps computes the library dependencies of the files file(1) calls ELF.
 package_packages=(dpkg-dev file)
-# @tray-host stands for the small X notification-area host the private desktop runs. rsvg-convert (librsvg2-bin)
+# @tray-host stands for the small X notification-area host the private desktop runs; python3-xlib makes the other
+# X clients of the rules' tests (a full-screen window, a program holding a shortcut). rsvg-convert (librsvg2-bin)
 # and ImageMagick also render the pictures (scripts/render-pictures.sh) that the screenshots show.
 desktop_test_packages=(
     xvfb xauth x11-utils x11-xserver-utils openbox @tray-host xdotool xprintidle imagemagick
     python3 openssl desktop-file-utils procps strace
     lintian appstream man-db
     dbus-daemon mutter sway swayidle grim wtype kwin-wayland @kwin-plugins weston xwayland python3-dbus python3-gi
-    python3-dbusmock
+    python3-dbusmock python3-xlib
     libglib2.0-bin libxext-dev chromium
     at-spi2-core python3-pyatspi
     librsvg2-bin
