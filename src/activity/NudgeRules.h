@@ -122,6 +122,8 @@ public:
     void setUserIdle(qint64 idleMilliseconds, const QDateTime& now);
     /** When the user's own input was last seen, as the last setUserIdle() told it; invalid before. */
     QDateTime userLastSeen() const { return m_lastSeen; }
+    /** Whether the user has been away past the limit at @p now, whatever rule comes before it. */
+    bool userAway(const QDateTime& now) const { return awayHolds(now); }
     /** The away limit in use, in minutes; 0 when the rule is off. */
     int awayLimitMinutes() const { return m_settings.stopAfterAwayMinutes; }
 

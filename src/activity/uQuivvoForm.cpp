@@ -313,10 +313,16 @@ void TquivvoForm::followScreens()
 
 void TquivvoForm::announceAbsence(const RuleVerdict& verdict)
 {
-    if (verdict.rule != HoldingRule::UserAway || verdict.since == m_absenceAnnounced) {
+    // One absence, one notice: the moment the user was last seen is read afresh at each due time and may move by
+    // a millisecond, and a lock may come before the absence for a while; only the user's own return ends it.
+    if (!m_rules.userAway(m_clocks.now())) {
+        m_absenceAnnounced = false;
         return;
     }
-    m_absenceAnnounced = verdict.since;
+    if (verdict.rule != HoldingRule::UserAway || m_absenceAnnounced) {
+        return;
+    }
+    m_absenceAnnounced = true;
     const int minutes = m_rules.awayLimitMinutes();
     QString text;
     if (minutes % 60 != 0) {

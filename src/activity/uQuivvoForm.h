@@ -247,8 +247,8 @@ private:
     platform::FullScreenProbe* m_fullScreen = nullptr;
     platform::DesktopNotifier* m_notifier = nullptr;
     ToggleShortcut* m_toggleShortcut = nullptr;
-    /** When the user was last seen before the absence last announced. */
-    QDateTime m_absenceAnnounced;
+    /** The absence going on has been announced; cleared when the user's own input comes back. */
+    bool m_absenceAnnounced = false;
 };
 
 } // namespace quivvo

@@ -215,10 +215,17 @@ void TestFollowingTheUser::theAwayLimitStopsTheMovementsAndSaysSoOnce()
     QCOMPARE(QString::fromStdString(f.notifier.sent[0].summary), text);
     QVERIFY2(!f.notifier.sent[0].transient, "the absence's notice should stay until read");
 
-    // Still away: more due times, no more notices.
+    // Still away: more due times, no more notices; not when the wall clock and the stopwatch drift a millisecond
+    // apart between two readings, which moves the moment the user was last seen, nor when a lock came first a while.
     f.away(10'000);
     QVERIFY(!f.due());
+    f.now = f.now.addMSecs(1);
     QVERIFY(!f.due());
+    f.form->setSessionState(true, false, std::nullopt);
+    QCOMPARE(f.form->holdingRule().rule, HoldingRule::ScreenLocked);
+    f.form->setSessionState(false, false, std::nullopt);
+    QVERIFY(!f.due());
+    QCOMPARE(f.form->holdingRule().rule, HoldingRule::UserAway);
     QCOMPARE(f.notifier.sent.size(), std::size_t(1));
 
     // The user's hand on the mouse: seen by the sample, at once, and the next due time moves.
