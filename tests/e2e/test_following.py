@@ -147,8 +147,17 @@ class FollowingTestCase(RulesTestCase):
         super().tearDown()
 
     def pointer(self):
-        values = dict(line.split("=", 1) for line in
-                      self.desktop.run("xdotool", "getmouselocation", "--shell").splitlines())
+        # xdotool also asks for the window under the pointer; one that goes in that instant (a tooltip, the tray's
+        # icon being redrawn) makes the whole reading fail with BadWindow, and the next reading is good.
+        for attempt in range(5):
+            try:
+                output = self.desktop.run("xdotool", "getmouselocation", "--shell")
+                break
+            except AssertionError as error:
+                if "BadWindow" not in str(error) or attempt == 4:
+                    raise
+                time.sleep(0.05)
+        values = dict(line.split("=", 1) for line in output.splitlines())
         return int(values["X"]), int(values["Y"])
 
     def assert_held_back(self):
