@@ -105,7 +105,7 @@ private:
 };
 
 /**
- * The trigger text of the XDG shortcuts specification for @p keys: the modifiers CTRL, ALT, SHIFT and LOGO, then the
+ * The trigger text of the XDG shortcuts convention for @p keys: the modifiers CTRL, ALT, SHIFT and LOGO, then the
  * key's xkbcommon keysym name, joined by "+" ("CTRL+ALT+p"); empty when the key has no such name.
  */
 std::string portalTrigger(const KeyCombination& keys);

@@ -79,7 +79,7 @@ std::optional<bool> X11FullScreen::fullScreenInFront()
     }
     Freed<xcb_generic_error_t> stateError;
     Freed<xcb_get_property_reply_t> state;
-    // A window has few states; 64 is more than the specification names.
+    // A window has few states; 64 is more than the window-manager hints define.
     state.pointer = xcb_get_property_reply(m_xcb, xcb_get_property(m_xcb, 0, window, m_state, XCB_ATOM_ATOM, 0, 64),
                                            &stateError.pointer);
     if (state.pointer == nullptr) {
