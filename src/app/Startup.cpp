@@ -18,6 +18,7 @@
 #include <memory>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QIcon>
 #include <QLocale>
 #include <QPointer>
@@ -291,6 +292,9 @@ int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequ
     // closed too, at once rather than when its time is up.
     QPointer<TfSplashScreen> showingSplash;
     endRequest.act = [&mainWindow, &showingSplash] {
+        // A move the window system told of just before the request is taken in first, so that the placement saved
+        // is the one on the screen. Not the sockets: another request must wait until this one is done.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
         mainWindow.mQuitClick();
         if (showingSplash) {
             showingSplash->reject();
