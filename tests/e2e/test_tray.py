@@ -121,8 +121,10 @@ class PrivateDesktop(QuivvoTestCase):
         # this one, and says it when it is ready.
         read_end, write_end = os.pipe()
         try:
+            # -noreset: a server left without clients starts over, and a client connecting then is refused.
             self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                                            "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                            "-nolisten", "tcp", "-noreset"],
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                            pass_fds=(write_end,))
         finally:
             os.close(write_end)
