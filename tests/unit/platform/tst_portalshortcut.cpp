@@ -6,6 +6,7 @@
 #include "platform/linux/SdBusConnection.h"
 #include "platform/wayland/PortalGlobalShortcut.h"
 #include "PrivateBus.h"
+#include "TestBusConnection.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -67,19 +68,7 @@ const KeyCombination ctrlAltP = keys(true, true, false, false, "P");
 /** The test's own connection to the private bus, standing for the desktop and for an impostor. */
 class BusClient {
 public:
-    explicit BusClient(const QString& address)
-    {
-        const QByteArray utf8 = address.toUtf8();
-        if (sd_bus_new(&m_bus) < 0) {
-            m_bus = nullptr;
-            return;
-        }
-        if (sd_bus_set_address(m_bus, utf8.constData()) < 0 || sd_bus_set_bus_client(m_bus, 1) < 0 ||
-            sd_bus_start(m_bus) < 0) {
-            sd_bus_close_unref(m_bus);
-            m_bus = nullptr;
-        }
-    }
+    explicit BusClient(const QString& address) : m_bus(openTestBusConnection(address)) {}
     ~BusClient() { sd_bus_flush_close_unref(m_bus); }
     BusClient(const BusClient&) = delete;
     BusClient& operator=(const BusClient&) = delete;

@@ -3,6 +3,7 @@
 // what arrives, as the program's event loop does.
 
 #include "PrivateBus.h"
+#include "TestBusConnection.h"
 #include "platform/linux/LinuxSessionWatch.h"
 
 #include <cstdint>
@@ -58,19 +59,7 @@ QString sessionPath(const QString& id)
 /** The test's own connection to one of the private buses, to drive the stand-ins through their mock interface. */
 class BusClient {
 public:
-    explicit BusClient(const QString& address)
-    {
-        const QByteArray utf8 = address.toUtf8();
-        if (sd_bus_new(&m_bus) < 0) {
-            m_bus = nullptr;
-            return;
-        }
-        if (sd_bus_set_address(m_bus, utf8.constData()) < 0 || sd_bus_set_bus_client(m_bus, 1) < 0 ||
-            sd_bus_start(m_bus) < 0) {
-            sd_bus_close_unref(m_bus);
-            m_bus = nullptr;
-        }
-    }
+    explicit BusClient(const QString& address) : m_bus(openTestBusConnection(address)) {}
     ~BusClient() { sd_bus_flush_close_unref(m_bus); }
     BusClient(const BusClient&) = delete;
     BusClient& operator=(const BusClient&) = delete;
