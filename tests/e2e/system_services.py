@@ -9,7 +9,7 @@ import subprocess
 import sys
 import tempfile
 
-from wayland_e2e import stop_process
+from wayland_e2e import SessionBus, stop_process
 from quivvo_e2e import wait_until
 
 MOCK = "org.freedesktop.DBus.Mock"
@@ -49,14 +49,13 @@ class SystemServices:
         self.folder = tempfile.mkdtemp(prefix="quivvo-system-bus-")
         self.processes = []
         self.logs = []
+        self.bus = None
         if uid is not None:
             os.chown(self.folder, uid, gid)
         try:
-            socket = os.path.join(self.folder, "bus")
-            self.address = f"unix:path={socket}"
-            self._start("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address={self.address}"])
-            wait_until(lambda: os.path.exists(socket), 10, what="the private system bus")
-            self._start("logind", [SYSTEM_PYTHON, "-m", "dbusmock", "--system", "--template", "logind"])
+            self.bus = SessionBus(self.folder, uid, gid)
+            self.address = self.bus.address
+            self.logind = self._start("logind", [SYSTEM_PYTHON, "-m", "dbusmock", "--system", "--template", "logind"])
             self._start("upower", [SYSTEM_PYTHON, "-m", "dbusmock", "--system", "--template", "upower"])
             for name in (LOGIN1, UPOWER):
                 wait_until(lambda: self.has_owner(name), 20, interval=0.1, what=f"{name} on the private system bus")
@@ -72,9 +71,11 @@ class SystemServices:
     def _start(self, name, args):
         log = open(os.path.join(self.folder, name + ".log"), "w")
         self.logs.append(log)
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DBUS_SYSTEM_BUS_ADDRESS": getattr(self, "address", "")}
-        self.processes.append(subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=log,
-                                               stderr=subprocess.STDOUT, **self.user))
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DBUS_SYSTEM_BUS_ADDRESS": self.address}
+        process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                                   **self.user)
+        self.processes.append(process)
+        return process
 
     def call(self, destination, path, method, *args):
         result = subprocess.run(["gdbus", "call", "--address", self.address, "--dest", destination,
@@ -99,6 +100,8 @@ class SystemServices:
     def stop(self):
         for process in reversed(self.processes):
             stop_process(process)
+        if self.bus is not None:
+            self.bus.stop()
         for log in self.logs:
             log.close()
         shutil.rmtree(self.folder, ignore_errors=True)

@@ -16,6 +16,7 @@ import warnings
 
 from presence import PrivateXDesktop, stop_process
 from quivvo_e2e import IMAGE2, App, Profile, run, wait_until
+from wayland_e2e import SessionBus
 
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 try:
@@ -128,9 +129,8 @@ class Accessibility(unittest.TestCase):
         warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
         cls.desktop = PrivateXDesktop()
         try:
-            cls.session_bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-            address = cls.session_bus.stdout.readline().strip()
+            cls.session_bus = SessionBus()
+            address = cls.session_bus.address
             # This process is the screen reader: pyatspi and the helpers below find the private desktop and
             # buses through the environment, and the program inherits them.
             os.environ.update(DISPLAY=cls.desktop.display, DBUS_SESSION_BUS_ADDRESS=address)
@@ -150,9 +150,10 @@ class Accessibility(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        for name in ("launcher", "session_bus"):
-            if getattr(cls, name, None) is not None:
-                stop_process(getattr(cls, name))
+        if getattr(cls, "launcher", None) is not None:
+            stop_process(cls.launcher)
+        if getattr(cls, "session_bus", None) is not None:
+            cls.session_bus.stop()
         cls.desktop.stop()
         os.environ.clear()
         os.environ.update(cls.saved_environment)

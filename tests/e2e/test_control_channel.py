@@ -195,7 +195,7 @@ class ControlChannel(QuivvoTestCase):
         services = SystemServices()
         self.addCleanup(services.stop)
         # The stand-in logind freezes: every question to it waits for the bus's time-out.
-        logind = services.processes[1]
+        logind = services.logind
         logind.send_signal(signal.SIGSTOP)
         self.addCleanup(logind.send_signal, signal.SIGCONT)
         env = dict(DBUS_SYSTEM_BUS_ADDRESS=services.address)

@@ -15,6 +15,7 @@ import unittest
 
 from presence import PrivateXDesktop, stop_process
 from quivvo_e2e import BINARY, Profile, prime_keyboard, wait_until
+from wayland_e2e import SessionBus
 
 UPDATE_BINARY = os.environ.get("QUIVVO_UPDATE_BIN", "")
 
@@ -103,10 +104,9 @@ class KeyboardOnly(unittest.TestCase):
 
     def start_accessibility_bus(self):
         """A session bus of the test's own with the accessibility bus on it, and Qt told to serve it."""
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.addCleanup(stop_process, bus)
-        self.bus_environment = {"DBUS_SESSION_BUS_ADDRESS": bus.stdout.readline().strip(),
+        bus = SessionBus()
+        self.addCleanup(bus.stop)
+        self.bus_environment = {"DBUS_SESSION_BUS_ADDRESS": bus.address,
                                 "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "NO_AT_BRIDGE": "0"}
         launcher = subprocess.Popen([AT_SPI_BUS, "--launch-immediately"], env=self.environment(),
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

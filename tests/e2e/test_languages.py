@@ -17,6 +17,7 @@ import xml.etree.ElementTree as ET
 
 from presence import PrivateXDesktop, stop_process
 from quivvo_e2e import BINARY, IMAGE2, Profile, wait_until
+from wayland_e2e import SessionBus
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TRANSLATIONS = os.path.join(HERE, "..", "..", "resources", "translations")
@@ -98,11 +99,10 @@ class Languages(unittest.TestCase):
         assert BINARY and os.path.exists(BINARY), "QUIVVO_BIN must name the built binary"
         cls.desktop = PrivateXDesktop()
         cls.processes = []
+        cls.bus = None
         try:
-            bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-            cls.processes.append(bus)
-            cls.bus_address = bus.stdout.readline().strip()
+            cls.bus = SessionBus()
+            cls.bus_address = cls.bus.address
             env = dict(cls.desktop.environment(), DBUS_SESSION_BUS_ADDRESS=cls.bus_address)
             cls.processes.append(subprocess.Popen([AT_SPI_BUS, "--launch-immediately"], env=env,
                                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
@@ -124,6 +124,8 @@ class Languages(unittest.TestCase):
             stop_process(process)
             if process.stdout is not None:
                 process.stdout.close()
+        if cls.bus is not None:
+            cls.bus.stop()
         cls.desktop.stop()
 
     def setUp(self):

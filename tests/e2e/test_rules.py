@@ -17,6 +17,7 @@ import unittest
 from presence import PrivateXDesktop, stop_process
 from quivvo_e2e import BINARY, Profile, wait_until
 from system_services import SystemServices, missing
+from wayland_e2e import SessionBus
 
 MISSING = missing() + [tool for tool in ("Xvfb", "openbox", "xdotool", "xprintidle") if not shutil.which(tool)]
 
@@ -32,10 +33,9 @@ class RulesTestCase(unittest.TestCase):
         self.addCleanup(self.desktop.stop)
         self.services = SystemServices()
         self.addCleanup(self.services.stop)
-        self.session_bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.addCleanup(stop_process, self.session_bus)
-        self.session_bus_address = self.session_bus.stdout.readline().strip()
+        self.session_bus = SessionBus()
+        self.addCleanup(self.session_bus.stop)
+        self.session_bus_address = self.session_bus.address
         self.profile = Profile()
         self.addCleanup(self.profile.remove)
         self.app = None
@@ -167,7 +167,7 @@ class Rules(RulesTestCase):
         self.services.set_on_battery(True)
         self.services.lock(True)
         self.wait_for_rule("screen-locked")
-        stop_process(self.services.processes[0])  # the bus daemon
+        self.services.bus.stop()
         self.wait_for_rule("")
         self.assertIn("the connection to the system bus was lost: the screen is taken as never locked, and the power "
                       "supply as mains from now on", self.log())

@@ -5,9 +5,11 @@ of the machine's own desktop is touched. The program comes from QUIVVO_TRACE_BIN
 line per activity sample ("quivvoPad: sample: idle=... light=... stopwatch=...") to standard error.
 """
 
+import fcntl
 import os
 import pwd
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -24,13 +26,17 @@ SAMPLE_LINE = re.compile(r"^quivvoPad: sample: idle=(\d+) light=(red|green) stop
 
 
 def unprivileged_user():
-    """The uid and gid of a system user for compositors that refuse to run as root (sway), made on first use."""
-    try:
-        entry = pwd.getpwnam(TEST_USER)
-    except KeyError:
-        subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", TEST_USER],
-                       check=True)
-        entry = pwd.getpwnam(TEST_USER)
+    """The uid and gid of a system user for compositors that refuse to run as root (sway), made on first use.
+    Tests that run side by side may all find it missing: one makes it, under a lock, and the others wait."""
+    with open("/run/lock/quivvo-e2e-user.lock" if os.path.isdir("/run/lock") else "/tmp/quivvo-e2e-user.lock",
+              "a") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        try:
+            entry = pwd.getpwnam(TEST_USER)
+        except KeyError:
+            subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", TEST_USER],
+                           check=True)
+            entry = pwd.getpwnam(TEST_USER)
     return entry.pw_uid, entry.pw_gid
 
 
@@ -48,19 +54,60 @@ class RuntimeDir:
 
 
 class SessionBus:
-    """A private D-Bus session bus; its address is in .address."""
+    """A private D-Bus session bus; its address is in .address. Given a folder, it listens there (a socket named
+    "bus"); else where its configuration says. Ready once it has printed its address: it prints it after it
+    listens, on a pipe of its own (the services it starts inherit its standard output, and nobody reads that). A
+    bus that ends or takes too long is reported with what it wrote to its standard error."""
 
-    def __init__(self, runtime_dir, uid=None, gid=None):
-        self.socket = os.path.join(runtime_dir, "bus")
-        self.address = f"unix:path={self.socket}"
+    def __init__(self, runtime_dir=None, uid=None, gid=None, timeout=60):
+        reading, writing = os.pipe()
+        command = ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--print-address={writing}"]
+        if runtime_dir is not None:
+            self.socket = os.path.join(runtime_dir, "bus")
+            command.append(f"--address=unix:path={self.socket}")
         groups = {} if uid is None else {"extra_groups": []}
-        self.process = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address={self.address}"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, user=uid, group=gid, **groups)
-        wait_until(lambda: os.path.exists(self.socket), 10, what="the private session bus")
+        self._errors = tempfile.TemporaryFile(mode="w+")
+        try:
+            self.process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                            stderr=self._errors, pass_fds=(writing,), user=uid, group=gid, **groups)
+        finally:
+            os.close(writing)
+        try:
+            printed = self._printed_address(reading, timeout)
+        except BaseException:
+            self.stop()
+            raise
+        finally:
+            os.close(reading)
+        self.address = printed if runtime_dir is None else f"unix:path={self.socket}"
+
+    def _printed_address(self, reading, timeout):
+        printed = b""
+        deadline = time.monotonic() + timeout
+        ended = False
+        while not printed.endswith(b"\n") and not ended:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([reading], [], [], left)[0]:
+                break
+            chunk = os.read(reading, 4096)
+            printed += chunk
+            ended = not chunk
+        if printed.endswith(b"\n"):
+            return printed.decode().strip()
+        self._errors.seek(0)
+        said = self._errors.read().strip() or "nothing on its standard error"
+        if ended:
+            try:
+                state = f"ended with {self.process.wait(10)}"
+            except subprocess.TimeoutExpired:
+                state = "closed the pipe for its address"
+        else:
+            state = f"printed no address in {timeout} s"
+        raise AssertionError(f"the private session bus {state}: {said}")
 
     def stop(self):
         stop_process(self.process)
+        self._errors.close()
 
 
 def run_promptly(process):

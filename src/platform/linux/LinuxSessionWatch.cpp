@@ -2,6 +2,7 @@
 
 #include "../Log.h"
 #include "SdBusConnection.h"
+#include "SdBusDictionary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,26 +170,7 @@ using PropertyTaker = std::function<bool(std::string_view name, sd_bus_message* 
 /** Reads an a{sv} of properties, handing each to @p take. */
 int readProperties(sd_bus_message* message, const PropertyTaker& take)
 {
-    int r = sd_bus_message_enter_container(message, 'a', "{sv}");
-    if (r < 0) {
-        return r;
-    }
-    while ((r = sd_bus_message_enter_container(message, 'e', "sv")) > 0) {
-        const char* name = nullptr;
-        if ((r = sd_bus_message_read(message, "s", &name)) < 0) {
-            return r;
-        }
-        if (!take(name, message) && (r = sd_bus_message_skip(message, "v")) < 0) {
-            return r;
-        }
-        if ((r = sd_bus_message_exit_container(message)) < 0) {
-            return r;
-        }
-    }
-    if (r < 0) {
-        return r;
-    }
-    return sd_bus_message_exit_container(message);
+    return readDictionary(message, [&take](std::string_view name, sd_bus_message* m) { return take(name, m) ? 1 : 0; });
 }
 
 /**

@@ -1,6 +1,7 @@
 #include "PortalGlobalShortcut.h"
 
 #include "../linux/SdBusConnection.h"
+#include "../linux/SdBusDictionary.h"
 #include "PortalRequests.h"
 
 #include <cerrno>
@@ -139,32 +140,17 @@ int readBoundShortcut(sd_bus_message* message, bool& bound, std::string& trigger
 /** Reads BindShortcuts' results: whether our shortcut is among the bound ones, and its trigger. */
 int readBindResults(sd_bus_message* message, bool& bound, std::string& trigger)
 {
-    int r = sd_bus_message_enter_container(message, 'a', "{sv}");
-    if (r < 0) {
-        return r;
-    }
-    while ((r = sd_bus_message_enter_container(message, 'e', "sv")) > 0) {
-        const char* key = nullptr;
-        if ((r = sd_bus_message_read(message, "s", &key)) < 0) {
+    return readDictionary(message, [&](std::string_view key, sd_bus_message* m) {
+        if (key != "shortcuts" || sd_bus_message_verify_type(m, 'v', "a(sa{sv})") <= 0) {
+            return 0;
+        }
+        int r = 0;
+        if ((r = sd_bus_message_enter_container(m, 'v', "a(sa{sv})")) < 0 ||
+            (r = readBoundShortcut(m, bound, trigger)) < 0 || (r = sd_bus_message_exit_container(m)) < 0) {
             return r;
         }
-        if (std::strcmp(key, "shortcuts") == 0 && sd_bus_message_verify_type(message, 'v', "a(sa{sv})") > 0) {
-            if ((r = sd_bus_message_enter_container(message, 'v', "a(sa{sv})")) < 0 ||
-                (r = readBoundShortcut(message, bound, trigger)) < 0 ||
-                (r = sd_bus_message_exit_container(message)) < 0) {
-                return r;
-            }
-        } else if ((r = sd_bus_message_skip(message, "v")) < 0) {
-            return r;
-        }
-        if ((r = sd_bus_message_exit_container(message)) < 0) {
-            return r;
-        }
-    }
-    if (r < 0) {
-        return r;
-    }
-    return sd_bus_message_exit_container(message);
+        return 1;
+    });
 }
 
 /**

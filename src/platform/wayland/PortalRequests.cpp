@@ -1,5 +1,7 @@
 #include "PortalRequests.h"
 
+#include "../linux/SdBusDictionary.h"
+
 #include <cstring>
 #include <systemd/sd-bus.h>
 
@@ -41,45 +43,25 @@ int appendUint(sd_bus_message* message, const char* key, std::uint32_t value)
 int readResults(sd_bus_message* message, const char* stringKey, std::string* stringValue, const char* uintKey,
                 std::uint32_t* uintValue)
 {
-    int r = sd_bus_message_enter_container(message, 'a', "{sv}");
-    if (r < 0) {
-        return r;
-    }
-    while ((r = sd_bus_message_enter_container(message, 'e', "sv")) > 0) {
-        const char* key = nullptr;
-        if ((r = sd_bus_message_read(message, "s", &key)) < 0) {
-            return r;
-        }
-        const bool wantString = stringKey != nullptr && std::strcmp(key, stringKey) == 0;
-        if (wantString && sd_bus_message_verify_type(message, 'v', "s") > 0) {
-            const char* value = nullptr;
-            if ((r = sd_bus_message_read(message, "v", "s", &value)) < 0) {
-                return r;
+    return readDictionary(message, [&](std::string_view key, sd_bus_message* m) {
+        const bool wantString = stringKey != nullptr && key == stringKey;
+        // Session handles were meant to be object paths and went out as strings; a portal may send either.
+        for (const char* type : {"s", "o"}) {
+            if (wantString && sd_bus_message_verify_type(m, 'v', type) > 0) {
+                const char* value = nullptr;
+                const int r = sd_bus_message_read(m, "v", type, &value);
+                if (r >= 0) {
+                    *stringValue = value;
+                }
+                return r < 0 ? r : 1;
             }
-            *stringValue = value;
-        } else if (wantString && sd_bus_message_verify_type(message, 'v', "o") > 0) {
-            // Session handles were meant to be object paths and went out as strings; a portal may send either.
-            const char* value = nullptr;
-            if ((r = sd_bus_message_read(message, "v", "o", &value)) < 0) {
-                return r;
-            }
-            *stringValue = value;
-        } else if (uintKey != nullptr && std::strcmp(key, uintKey) == 0 &&
-                   sd_bus_message_verify_type(message, 'v', "u") > 0) {
-            if ((r = sd_bus_message_read(message, "v", "u", uintValue)) < 0) {
-                return r;
-            }
-        } else if ((r = sd_bus_message_skip(message, "v")) < 0) {
-            return r;
         }
-        if ((r = sd_bus_message_exit_container(message)) < 0) {
-            return r;
+        if (uintKey != nullptr && key == uintKey && sd_bus_message_verify_type(m, 'v', "u") > 0) {
+            const int r = sd_bus_message_read(m, "v", "u", uintValue);
+            return r < 0 ? r : 1;
         }
-    }
-    if (r < 0) {
-        return r;
-    }
-    return sd_bus_message_exit_container(message);
+        return 0;
+    });
 }
 
 void closeSession(sd_bus* bus, const std::string& session)

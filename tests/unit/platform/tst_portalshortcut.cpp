@@ -191,6 +191,13 @@ void listen(GlobalShortcut& shortcut, Heard& heard)
     shortcut.setBindingCallback([&heard](const ShortcutBinding& binding) { heard.bindings.push_back(binding); });
 }
 
+/** Our shortcut, the connection it answers on, and what it told the program. */
+struct Subject {
+    std::shared_ptr<SdBusConnection> bus;
+    std::unique_ptr<PortalGlobalShortcut> shortcut;
+    Heard heard;
+};
+
 QString stateName(ShortcutBinding::State state)
 {
     switch (state) {
@@ -387,14 +394,12 @@ private Q_SLOTS:
     void othersActivationsIgnored()
     {
         QFETCH(QString, whose);
-        startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
-        auto bus = SdBusConnection::openUser();
-        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
-        QVERIFY(shortcut);
-        Heard heard;
-        listen(*shortcut, heard);
-        shortcut->bind(ctrlAltP);
-        QVERIFY(pumpUntil(*bus, [&] { return !heard.bindings.empty(); }));
+        Subject subject;
+        bindOnAcceptingPortal(subject);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        auto& [bus, shortcut, heard] = subject;
         QCOMPARE(stateName(heard.bindings[0].state), QStringLiteral("Bound"));
         const QStringList open = m_client->sessions();
         QCOMPARE(open.size(), 1);
@@ -420,14 +425,12 @@ private Q_SLOTS:
 
     void closedByTheDesktop()
     {
-        startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
-        auto bus = SdBusConnection::openUser();
-        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
-        QVERIFY(shortcut);
-        Heard heard;
-        listen(*shortcut, heard);
-        shortcut->bind(ctrlAltP);
-        QVERIFY(pumpUntil(*bus, [&] { return !heard.bindings.empty(); }));
+        Subject subject;
+        bindOnAcceptingPortal(subject);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        auto& [bus, shortcut, heard] = subject;
         const QStringList open = m_client->sessions();
         QCOMPARE(open.size(), 1);
 
@@ -446,14 +449,12 @@ private Q_SLOTS:
 
     void otherKeysGivenInTheDesktopsSettings()
     {
-        startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
-        auto bus = SdBusConnection::openUser();
-        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
-        QVERIFY(shortcut);
-        Heard heard;
-        listen(*shortcut, heard);
-        shortcut->bind(ctrlAltP);
-        QVERIFY(pumpUntil(*bus, [&] { return !heard.bindings.empty(); }));
+        Subject subject;
+        bindOnAcceptingPortal(subject);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        auto& [bus, shortcut, heard] = subject;
 
         QCOMPARE(m_client->changeTrigger(QString(), "toggle-pause", "Meta+F8"), QString());
         QVERIFY(pumpUntil(*bus, [&] { return heard.bindings.size() == 2; }));
@@ -479,14 +480,12 @@ private Q_SLOTS:
     void releaseClosesTheSession()
     {
         QFETCH(bool, destroy);
-        startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
-        auto bus = SdBusConnection::openUser();
-        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
-        QVERIFY(shortcut);
-        Heard heard;
-        listen(*shortcut, heard);
-        shortcut->bind(ctrlAltP);
-        QVERIFY(pumpUntil(*bus, [&] { return !heard.bindings.empty(); }));
+        Subject subject;
+        bindOnAcceptingPortal(subject);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        auto& [bus, shortcut, heard] = subject;
         const QStringList open = m_client->sessions();
         QCOMPARE(open.size(), 1);
 
@@ -506,14 +505,12 @@ private Q_SLOTS:
 
     void bindingAgainReplacesTheSession()
     {
-        startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
-        auto bus = SdBusConnection::openUser();
-        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
-        QVERIFY(shortcut);
-        Heard heard;
-        listen(*shortcut, heard);
-        shortcut->bind(ctrlAltP);
-        QVERIFY(pumpUntil(*bus, [&] { return !heard.bindings.empty(); }));
+        Subject subject;
+        bindOnAcceptingPortal(subject);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        auto& [bus, shortcut, heard] = subject;
         const QStringList first = m_client->sessions();
         QCOMPARE(first.size(), 1);
 
@@ -534,14 +531,12 @@ private Q_SLOTS:
 
     void aRestartedPortalIsFollowed()
     {
-        startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
-        auto bus = SdBusConnection::openUser();
-        auto shortcut = PortalGlobalShortcut::create(bus, testAppId);
-        QVERIFY(shortcut);
-        Heard heard;
-        listen(*shortcut, heard);
-        shortcut->bind(ctrlAltP);
-        QVERIFY(pumpUntil(*bus, [&] { return !heard.bindings.empty(); }));
+        Subject subject;
+        bindOnAcceptingPortal(subject);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        auto& [bus, shortcut, heard] = subject;
 
         // The desktop's portal ends (an update, a crash), taking the session along without a word: the shortcut
         // is lost. It comes back under a new unique name; binding again reaches the new one, and its activations
@@ -797,6 +792,19 @@ private:
     }
 
     void startPortal(const QStringList& arguments) { startDesktop(arguments, portalName); }
+
+    /** What most cases start from: a stand-in portal that accepts, and our shortcut bound on it to Ctrl+Alt+P. */
+    void bindOnAcceptingPortal(Subject& subject)
+    {
+        startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
+        subject.bus = SdBusConnection::openUser();
+        QVERIFY(subject.bus);
+        subject.shortcut = PortalGlobalShortcut::create(subject.bus, testAppId);
+        QVERIFY(subject.shortcut);
+        listen(*subject.shortcut, subject.heard);
+        subject.shortcut->bind(ctrlAltP);
+        QVERIFY(pumpUntil(*subject.bus, [&] { return !subject.heard.bindings.empty(); }));
+    }
 
     void startDesktop(const QStringList& arguments, const char* name)
     {

@@ -10,13 +10,7 @@
  */
 class PrivateBus {
 public:
-    ~PrivateBus()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            m_process.waitForFinished(10'000);
-        }
-    }
+    ~PrivateBus() { stop(); }
 
     /** Starts it and returns its address, or "" with the reason in whyNot. */
     QString start(const QString& directory, QString& whyNot, const QString& serviceDirectory = {})
@@ -58,6 +52,14 @@ public:
             return {};
         }
         return QString::fromUtf8(address.trimmed());
+    }
+
+    void stop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished(10'000);
+        }
     }
 
 private:
