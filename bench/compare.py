@@ -173,7 +173,6 @@ def nudge(bin_dir, seconds):
     before = cpu_seconds(process.pid)
     while time.monotonic() - began < seconds:
         idle = int(subprocess.run(["xprintidle"], capture_output=True, text=True).stdout)
-        now = time.monotonic()
         if last is not None and idle < last:
             # The way back comes 50 ms after the way out; time the nudge by its last movement.
             time.sleep(0.15)

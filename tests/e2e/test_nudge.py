@@ -3,7 +3,7 @@
 import time
 import unittest
 
-from quivvo_e2e import QuivvoTestCase, idle_ms, pixel, pointer, run, wait_until
+from quivvo_e2e import QuivvoTestCase, idle_ms, pixel, pointer, run
 
 RED = (0xFF, 0x00, 0x00)
 LIGHT = (34, 92)

@@ -6,7 +6,7 @@ import tempfile
 import time
 import unittest
 
-from quivvo_e2e import IMAGE2, BINARY, QuivvoTestCase, prime_keyboard, run, wait_until
+from quivvo_e2e import IMAGE2, QuivvoTestCase, prime_keyboard, run, wait_until
 
 TRAY_HOST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "tray-host.sh")
 
