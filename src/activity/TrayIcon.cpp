@@ -25,6 +25,14 @@ TrayIcon::TrayIcon(QWidget* owner, ApplicationMinimizer& application, QMenu* men
 {
     connect(m_icon.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) { runHandler([this, reason] { activated(reason); }); });
+    m_messageTimer.setSingleShot(true);
+    connect(&m_messageTimer, &QTimer::timeout, this, [this] { setEnabled(m_enabled); });
+    connect(m_icon.get(), &QSystemTrayIcon::messageClicked, this, [this] {
+        if (m_messageTimer.isActive()) {
+            m_messageTimer.stop();
+            setEnabled(m_enabled);
+        }
+    });
     connect(&m_application, &ApplicationMinimizer::minimized, this, [this] { runHandler([this] { MinimizeApp(); }); });
     connect(&m_application, &ApplicationMinimizer::restored, this, [this] {
         if (!m_restoring) {
@@ -41,12 +49,27 @@ void TrayIcon::setEnabled(bool enabled)
         enabled = false; // the system refused the icon
     }
     m_enabled = enabled;
+    m_messageTimer.stop();
     if (enabled) {
         m_icon->setIcon(showsPaused() ? m_pausedIcon : QApplication::windowIcon());
         m_icon->show();
     } else {
         m_icon->hide();
     }
+}
+
+bool TrayIcon::showMessage(const QString& text, int milliseconds)
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        return false;
+    }
+    if (!m_enabled) {
+        m_icon->setIcon(showsPaused() ? m_pausedIcon : QApplication::windowIcon());
+        m_icon->show();
+        m_messageTimer.start(milliseconds);
+    }
+    m_icon->showMessage(QStringLiteral("quivvoPad"), text, QSystemTrayIcon::Information, milliseconds);
+    return true;
 }
 
 void TrayIcon::showPaused(const QString& description)

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 class QMenu;
 class QWidget;
@@ -48,6 +49,15 @@ public:
     void showPaused(const QString& description);
     bool showsPaused() const { return !m_pausedDescription.isEmpty(); }
 
+    /**
+     * Shows @p text in the icon's balloon (Windows' toast) for @p milliseconds; false where the system has no
+     * notification area. While the icon is not enabled (the window is open) it comes for the message alone and
+     * goes with it.
+     */
+    bool showMessage(const QString& text, int milliseconds);
+    /** Whether the icon is in the notification area for a message alone; for tests. */
+    bool showsForMessage() const { return m_messageTimer.isActive(); }
+
     /** The application's icon, greyed, with a pause sign in its lower right corner. */
     static QIcon pausedVariant(const QIcon& icon);
 
@@ -80,6 +90,7 @@ private:
     platform::SessionCapabilities m_session;
     std::unique_ptr<QSystemTrayIcon> m_icon;
     bool m_enabled = false;
+    QTimer m_messageTimer;
     bool m_restoring = false;
     QString m_pausedDescription;
     QIcon m_pausedIcon;

@@ -265,8 +265,9 @@ void TquivvoForm::notifyUser(const QString& text, bool transient)
     // Where the desktop has no notification service, the tray icon's balloon says it (Windows' toast).
     constexpr int transientMs = 4000;
     constexpr int lastingMs = 30'000;
-    m_trayIcon->systemIcon().showMessage(QStringLiteral("quivvoPad"), text, QSystemTrayIcon::Information,
-                                         transient ? transientMs : lastingMs);
+    if (!m_trayIcon->showMessage(text, transient ? transientMs : lastingMs)) {
+        qCInfo(lcActivity) << "no notification service and no notification area: the notification is only logged";
+    }
 }
 
 void TquivvoForm::followTheClock()

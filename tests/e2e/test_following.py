@@ -146,6 +146,21 @@ class FollowingTestCase(RulesTestCase):
             self.log_text = self.log()
         super().tearDown()
 
+    def our_windows(self):
+        """The program's visible windows with their sizes: {window: (width, height)}."""
+        found = {}
+        for window in self.desktop.run("xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid),
+                                       check=False).split():
+            info = self.desktop.run("xwininfo", "-id", window, check=False)
+            size = re.search(r"Width: (\d+)\n.*Height: (\d+)\n", info, re.S)
+            if size and "IsViewable" in info:
+                found[window] = (int(size[1]), int(size[2]))
+        return found
+
+    def main_window(self):
+        return wait_until(lambda: next((w for w, size in self.our_windows().items() if size == MAIN_WINDOW_SIZE),
+                                       None), 15, interval=0.2, what="the main window")
+
     def pointer(self):
         # xdotool also asks for the window under the pointer; one that goes in that instant (a tooltip, the tray's
         # icon being redrawn) makes the whole reading fail with BadWindow, and the next reading is good.
@@ -448,6 +463,49 @@ class Shortcut(FollowingTestCase):
         self.assertIsNone(self.app.poll())
 
 
+class TrayBalloon(FollowingTestCase):
+    """No notification service on the session bus: the tray icon's balloon says it instead, as on Windows."""
+
+    def icon_and_balloon(self):
+        """The tray icon (a small window embedded in the tray) and the balloon (any other window of ours that is
+        not the main window), each None while not shown."""
+        windows = self.our_windows()
+        icon = next((w for w, (width, height) in windows.items() if width <= 64 and height <= 64), None)
+        balloon = next((w for w, (width, height) in windows.items()
+                        if (width, height) != MAIN_WINDOW_SIZE and (width > 64 or height > 64)), None)
+        return icon, balloon
+
+    def toggle(self):
+        result = subprocess.run([BINARY, "--toggle"], env=self.environment(), capture_output=True, text=True,
+                                timeout=20)
+        self.assertIn(result.returncode, (0, 1), result.stderr)
+
+    def test_with_the_window_open_the_icon_comes_for_the_message_and_goes_with_it(self):
+        self.start("")
+        window = self.main_window()
+        # The splash screen goes by itself; the icon must not come while the window is open.
+        wait_until(lambda: self.icon_and_balloon() == (None, None), 10, interval=0.2,
+                   what="no other window of ours than the main one (the icon out of the tray)")
+        self.toggle()
+        self.wait_for_rule("pause", timeout=5)
+        wait_until(lambda: (lambda found: found if all(found) else None)(self.icon_and_balloon()),
+                                   5, interval=0.1, what="the tray icon with its balloon")
+        self.assertIn("notification: quivvoPad paused until resumed", self.log())
+        # A confirmation stays four seconds; the icon goes with it, the window stays.
+        wait_until(lambda: self.icon_and_balloon() == (None, None), 10, interval=0.2,
+                   what="the icon and the balloon gone")
+        self.assertIn(window, self.our_windows())
+
+    def test_hidden_in_the_tray_the_icon_stays_after_the_message(self):
+        self.start("")
+        self.desktop.run("xdotool", "windowminimize", "--sync", self.main_window())
+        icon = wait_until(lambda: self.icon_and_balloon()[0], 10, interval=0.2, what="the tray icon")
+        self.toggle()
+        wait_until(lambda: self.icon_and_balloon()[1], 5, interval=0.1, what="the balloon")
+        wait_until(lambda: self.icon_and_balloon()[1] is None, 10, interval=0.2, what="the balloon gone")
+        self.assertEqual(self.icon_and_balloon(), (icon, None))
+
+
 @unittest.skipIf(MISSING or accessibility.MISSING, "needs " + ", ".join(MISSING + accessibility.MISSING) + " installed")
 class ShortcutOnTheRulesPage(FollowingTestCase):
     """Keys another program holds, as the rules page tells them: read as a screen reader reads the page (AT-SPI on
@@ -486,16 +544,6 @@ class ShortcutOnTheRulesPage(FollowingTestCase):
         return accessibility.eventually(
             lambda: next((w for w in application if w is not None and w.name == title
                           and "showing" in accessibility.states(w)), None), 15, f"the window {title!r}")
-
-    def main_window(self):
-        def find():
-            for window in self.desktop.run("xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid),
-                                           check=False).split():
-                info = self.desktop.run("xwininfo", "-id", window, check=False)
-                if f"Width: {MAIN_WINDOW_SIZE[0]}\n" in info and f"Height: {MAIN_WINDOW_SIZE[1]}\n" in info:
-                    return window
-            return None
-        return wait_until(find, 15, interval=0.2, what="the main window")
 
     def test_keys_another_program_holds_are_shown_on_the_rules_page(self):
         holder = XClient(self.desktop, "grab", "ctrl+alt+p")
