@@ -55,8 +55,6 @@ public:
      * goes with it.
      */
     bool showMessage(const QString& text, int milliseconds);
-    /** Whether the icon is in the notification area for a message alone; for tests. */
-    bool showsForMessage() const { return m_messageTimer.isActive(); }
 
     /** The application's icon, greyed, with a pause sign in its lower right corner. */
     static QIcon pausedVariant(const QIcon& icon);
