@@ -365,16 +365,34 @@ void PortalGlobalShortcut::ownerChanged(sd_bus_message* signal)
     const char* name = nullptr;
     const char* oldOwner = nullptr;
     const char* newOwner = nullptr;
-    if (sd_bus_message_read(signal, "sss", &name, &oldOwner, &newOwner) < 0 || m_portalOwner != oldOwner) {
+    if (sd_bus_message_read(signal, "sss", &name, &oldOwner, &newOwner) < 0) {
         return;
     }
-    // A portal started again knows nothing of the connection: the next bind() tells it the app id first.
+    if (*oldOwner == '\0' && *newOwner != '\0' && m_lostWithPortal) {
+        // The desktop's portal is back (updated, or started again after a crash): the keys are asked for again,
+        // as when they were first asked for. The portal is never started for this; another program's call did it.
+        m_lostWithPortal = false;
+        registerAppId();
+        const std::string why = stepCreateSession();
+        if (!why.empty()) {
+            refuse(why);
+            return;
+        }
+        notifyBinding(
+            {ShortcutBinding::State::Pending, "the desktop portal is back and asked for " + m_trigger + " again"});
+        return;
+    }
+    if (m_portalOwner != oldOwner) {
+        return;
+    }
+    // A portal started again knows nothing of the connection: the next request tells it the app id first.
     m_registered = false;
     if (m_stage == Stage::Idle) {
         return;
     }
-    // Its sessions went with it, without a Closed signal; the next bind() asks whoever owns the name then.
+    // Its sessions went with it, without a Closed signal; the keys are asked for again when the portal is back.
     forgetSession(false);
+    m_lostWithPortal = true;
     notifyBinding({ShortcutBinding::State::Refused, "the desktop portal stopped, and the shortcut with it"});
 }
 
@@ -384,6 +402,7 @@ ShortcutBinding PortalGlobalShortcut::bind(const KeyCombination& keys)
     if (m_trigger.empty()) {
         return {ShortcutBinding::State::UnknownKey, "the desktop portal knows no key \"" + keys.key + "\""};
     }
+    m_lostWithPortal = false;
     forgetSession(true);
     registerAppId();
     const std::string why = stepCreateSession();
@@ -396,6 +415,7 @@ ShortcutBinding PortalGlobalShortcut::bind(const KeyCombination& keys)
 
 void PortalGlobalShortcut::release()
 {
+    m_lostWithPortal = false;
     forgetSession(true);
 }
 

@@ -19,7 +19,8 @@ class SdBusConnection;
  * Wayland session, where no program may grab keys. The desktop asks the user to confirm (or change) the keys, so
  * bind() answers Pending and the outcome arrives through the binding callback: Bound with the trigger the desktop
  * assigned, in its own words, as the detail, and again whenever the user gives it other keys in the desktop's settings;
- * Refused when the user cancels, the portal fails, or later when the desktop ends the session or its portal stops.
+ * Refused when the user cancels, the portal fails, or later when the desktop ends the session or its portal stops;
+ * a portal that stopped is asked again, Pending, when it is back.
  * Everything after create() is asynchronous, carried by the connection's dispatch().
  */
 class PortalGlobalShortcut final : public GlobalShortcut {
@@ -91,6 +92,8 @@ private:
     unsigned m_version;
     Stage m_stage = Stage::Idle;
     std::string m_trigger;
+    /** Whether the portal stopped while the shortcut was had or asked for: it is asked for again on the return. */
+    bool m_lostWithPortal = false;
     /** The trigger the desktop says it gave the shortcut, in its words. */
     std::string m_assigned;
     std::string m_requestPath;

@@ -539,19 +539,53 @@ private Q_SLOTS:
         auto& [bus, shortcut, heard] = subject;
 
         // The desktop's portal ends (an update, a crash), taking the session along without a word: the shortcut
-        // is lost. It comes back under a new unique name; binding again reaches the new one, and its activations
-        // count.
+        // is lost. It comes back under a new unique name, and the same keys are asked of it without a word from
+        // the program; the new portal's activations count.
         stopPortal();
         QVERIFY(pumpUntil(*bus, [&] { return heard.bindings.size() == 2; }));
         QCOMPARE(stateName(heard.bindings[1].state), QStringLiteral("Refused"));
         QCOMPARE(QString::fromStdString(heard.bindings[1].detail),
                  QStringLiteral("the desktop portal stopped, and the shortcut with it"));
         startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
-        shortcut->bind(ctrlAltP);
-        QVERIFY(pumpUntil(*bus, [&] { return heard.bindings.size() == 3; }));
-        QCOMPARE(stateName(heard.bindings[2].state), QStringLiteral("Bound"));
+        QVERIFY(pumpUntil(*bus, [&] { return heard.bindings.size() == 4; }));
+        QCOMPARE(stateName(heard.bindings[2].state), QStringLiteral("Pending"));
+        QCOMPARE(stateName(heard.bindings[3].state), QStringLiteral("Bound"));
+        QCOMPARE(QString::fromStdString(heard.bindings[3].detail), QStringLiteral("CTRL+ALT+p"));
+        QCOMPARE(m_client->sessions().size(), 1);
         QCOMPARE(m_client->activate(QString(), "toggle-pause"), QString());
         QVERIFY(pumpUntil(*bus, [&] { return heard.presses == 1; }));
+    }
+
+    void aShortcutLetGoIsNotAskedForWhenThePortalIsBack_data()
+    {
+        QTest::addColumn<bool>("letGoBefore");
+        QTest::newRow("let go while the portal ran") << true;
+        QTest::newRow("let go while it was gone") << false;
+    }
+
+    void aShortcutLetGoIsNotAskedForWhenThePortalIsBack()
+    {
+        QFETCH(bool, letGoBefore);
+        Subject subject;
+        bindOnAcceptingPortal(subject);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        auto& [bus, shortcut, heard] = subject;
+        if (letGoBefore) {
+            shortcut->release();
+            QVERIFY(pumpUntil(*bus, [&] { return m_client->sessions().isEmpty(); }));
+        }
+        stopPortal();
+        if (!letGoBefore) {
+            QVERIFY(pumpUntil(*bus, [&] { return heard.bindings.size() == 2; }));
+            shortcut->release();
+        }
+        const auto told = heard.bindings.size();
+        startPortal({QStringLiteral("--shortcuts"), QStringLiteral("accept")});
+        pumpFor(*bus, quietMs);
+        QCOMPARE(heard.bindings.size(), told);
+        QVERIFY(m_client->sessions().isEmpty());
     }
 
     void aPortalNotRunningIsNotStarted()
