@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "common/DefaultErrorHandler.h"
 #include "common/Logging.h"
+#include "ExitWatchdog.h"
 #include "platform/Console.h"
 #include "platform/Platform.h"
 #include "platform/TerminationRequests.h"
@@ -365,6 +366,8 @@ int runQuivvoPad(int argc, char** argv, const StartupOptions& options)
         }
     });
 
+    // Declared before the application, so that it outlives the application's teardown, which it watches.
+    ExitWatchdog teardown;
     QuivvoApplication app(argc, argv);
     // Before any window or menu exists: each takes its texts once, when it is made.
     installTranslations(app, chooseLanguage(QLocale::system().uiLanguages(), shippedLanguages()));
@@ -404,6 +407,7 @@ int runQuivvoPad(int argc, char** argv, const StartupOptions& options)
         return endRequest.requested;
     };
     if (instance.claimOrHandOver(told) == SingleInstance::Claim::HandedOver || told()) {
+        teardown.arm(0);
         return 0;
     }
     QString notListening;
@@ -414,9 +418,12 @@ int runQuivvoPad(int argc, char** argv, const StartupOptions& options)
     // An error before the message loop runs (an unreadable configuration file, say) leaves nothing to carry
     // on with: it is shown like any other, and the program ends with a failure code.
     try {
-        return startAndRun(options, instance, endRequest, termination.get());
+        const int code = startAndRun(options, instance, endRequest, termination.get());
+        teardown.arm(code);
+        return code;
     } catch (const std::exception& error) {
         showDefaultError(errorMessage(error));
+        teardown.arm(1);
         return 1;
     }
 }
