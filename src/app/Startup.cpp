@@ -19,7 +19,6 @@
 #include <memory>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QIcon>
 #include <QLocale>
 #include <QPointer>
@@ -292,10 +291,15 @@ int startAndRun(const StartupOptions& options, SingleInstance& instance, EndRequ
     // The splash has a loop of its own, which Quit's ending of the application's loop does not reach: it is
     // closed too, at once rather than when its time is up.
     QPointer<TfSplashScreen> showingSplash;
-    endRequest.act = [&mainWindow, &showingSplash] {
+    endRequest.act = [&mainWindow, &showingSplash, ending = false]() mutable {
+        if (ending) {
+            return; // asked again while the first request is acted on
+        }
+        ending = true;
         // A move the window system told of just before the request is taken in first, so that the placement saved
-        // is the one on the screen. Not the sockets: another request must wait until this one is done.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        // is the one on the screen: a round trip to the window system brings whatever it sent before, and the
+        // events it carried are handled. Requests that arrive meanwhile are served; another end is the same end.
+        QGuiApplication::sync();
         mainWindow.mQuitClick();
         if (showingSplash) {
             showingSplash->reject();
