@@ -6,6 +6,7 @@
 #include "platform/linux/SdBusConnection.h"
 #include "platform/wayland/PortalGlobalShortcut.h"
 #include "PrivateBus.h"
+#include "SystemPython.h"
 #include "TestBusConnection.h"
 
 #include <cstdint>
@@ -227,19 +228,7 @@ private Q_SLOTS:
             QSKIP("dbus-daemon is not installed (package dbus-daemon)");
         }
         // The stand-in needs Debian's python3-dbus and python3-gi, installed for the system's Python.
-        for (const QString& candidate :
-             {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable(QStringLiteral("python3"))}) {
-            if (candidate.isEmpty()) {
-                continue;
-            }
-            QProcess probe;
-            probe.start(candidate,
-                        {QStringLiteral("-c"), QStringLiteral("import dbus; from gi.repository import GLib")});
-            if (probe.waitForFinished(30'000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) {
-                m_python = candidate;
-                break;
-            }
-        }
+        m_python = pythonThatRuns(QStringLiteral("import dbus; from gi.repository import GLib"), true);
         if (m_python.isEmpty()) {
             QSKIP("python3-dbus and python3-gi are not installed (packages python3-dbus, python3-gi)");
         }

@@ -3,6 +3,7 @@
 // what arrives, as the program's event loop does.
 
 #include "PrivateBus.h"
+#include "SystemPython.h"
 #include "TestBusConnection.h"
 #include "platform/linux/LinuxSessionWatch.h"
 
@@ -215,19 +216,7 @@ private Q_SLOTS:
             QSKIP("dbus-daemon is not installed (package dbus-daemon)");
         }
         // Debian's python3-dbusmock is installed for the system's Python, which need not be the first python3.
-        QStringList candidates{QStandardPaths::findExecutable(QStringLiteral("python3")),
-                               QStringLiteral("/usr/bin/python3")};
-        for (const QString& candidate : candidates) {
-            if (candidate.isEmpty()) {
-                continue;
-            }
-            QProcess probe;
-            probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import dbusmock")});
-            if (probe.waitForFinished(30'000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) {
-                m_python = candidate;
-                break;
-            }
-        }
+        m_python = pythonThatRuns(QStringLiteral("import dbusmock"));
         if (m_python.isEmpty()) {
             QSKIP("python3-dbusmock is not installed (package python3-dbusmock)");
         }
