@@ -26,6 +26,9 @@ TrayIcon::TrayIcon(QWidget* owner, ApplicationMinimizer& application, QMenu* men
     connect(m_icon.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) { runHandler([this, reason] { activated(reason); }); });
     m_messageTimer.setSingleShot(true);
+    m_placeTimer.setSingleShot(true);
+    m_placeTimer.setInterval(placeWaitStepMs);
+    connect(&m_placeTimer, &QTimer::timeout, this, [this] { showMessageWhenPlaced(); });
     connect(&m_messageTimer, &QTimer::timeout, this, [this] { setEnabled(m_enabled); });
     connect(m_icon.get(), &QSystemTrayIcon::messageClicked, this, [this] {
         if (m_messageTimer.isActive()) {
@@ -50,6 +53,7 @@ void TrayIcon::setEnabled(bool enabled)
     }
     m_enabled = enabled;
     m_messageTimer.stop();
+    m_placeTimer.stop();
     if (enabled) {
         m_icon->setIcon(showsPaused() ? m_pausedIcon : QApplication::windowIcon());
         m_icon->show();
@@ -63,13 +67,34 @@ bool TrayIcon::showMessage(const QString& text, int milliseconds)
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         return false;
     }
+    m_messageText = text;
+    m_messageMs = milliseconds;
+    m_placeWaitedMs = 0;
     if (!m_enabled) {
         m_icon->setIcon(showsPaused() ? m_pausedIcon : QApplication::windowIcon());
         m_icon->show();
-        m_messageTimer.start(milliseconds);
+        // Held for the message alone, the wait for its place included.
+        m_messageTimer.start(placeWaitLimitMs + milliseconds);
     }
-    m_icon->showMessage(QStringLiteral("quivvoPad"), text, QSystemTrayIcon::Information, milliseconds);
+    showMessageWhenPlaced();
     return true;
+}
+
+void TrayIcon::showMessageWhenPlaced()
+{
+    // The balloon points at the icon. One just added is not placed until the notification area has taken it in
+    // (until then it stands at the screen's corner), so the balloon waits for the place, a second at most.
+    const QRect place = m_icon->geometry();
+    const bool placed = place.isValid() && !place.isEmpty() && place.topLeft() != QPoint(0, 0);
+    if (!placed && m_placeWaitedMs < placeWaitLimitMs) {
+        m_placeWaitedMs += placeWaitStepMs;
+        m_placeTimer.start();
+        return;
+    }
+    m_icon->showMessage(QStringLiteral("quivvoPad"), m_messageText, QSystemTrayIcon::Information, m_messageMs);
+    if (!m_enabled) {
+        m_messageTimer.start(m_messageMs);
+    }
 }
 
 void TrayIcon::showPaused(const QString& description)

@@ -81,6 +81,8 @@ private:
     void activated(QSystemTrayIcon::ActivationReason reason);
     /** Opens the menu at @p position; from the keyboard with its first item current. */
     void popUpMenu(const QPoint& position, bool fromKeyboard);
+    /** Shows the waiting message once the icon has its place in the notification area. */
+    void showMessageWhenPlaced();
 
     QWidget* m_owner;
     ApplicationMinimizer& m_application;
@@ -89,6 +91,12 @@ private:
     std::unique_ptr<QSystemTrayIcon> m_icon;
     bool m_enabled = false;
     QTimer m_messageTimer;
+    QTimer m_placeTimer;
+    QString m_messageText;
+    int m_messageMs = 0;
+    int m_placeWaitedMs = 0;
+    static constexpr int placeWaitStepMs = 50;
+    static constexpr int placeWaitLimitMs = 1000;
     bool m_restoring = false;
     QString m_pausedDescription;
     QIcon m_pausedIcon;

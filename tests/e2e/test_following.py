@@ -147,19 +147,21 @@ class FollowingTestCase(RulesTestCase):
         super().tearDown()
 
     def our_windows(self):
-        """The program's visible windows with their sizes: {window: (width, height)}."""
+        """The program's visible windows with their places on the screen: {window: (x, y, width, height)}."""
         found = {}
         for window in self.desktop.run("xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid),
                                        check=False).split():
             info = self.desktop.run("xwininfo", "-id", window, check=False)
-            size = re.search(r"Width: (\d+)\n.*Height: (\d+)\n", info, re.S)
-            if size and "IsViewable" in info:
-                found[window] = (int(size[1]), int(size[2]))
+            place = re.search(r"Absolute upper-left X: +(-?\d+)\n.*Absolute upper-left Y: +(-?\d+)\n.*"
+                              r"Width: (\d+)\n.*Height: (\d+)\n", info, re.S)
+            if place and "IsViewable" in info:
+                found[window] = tuple(int(value) for value in place.groups())
         return found
 
     def main_window(self):
-        return wait_until(lambda: next((w for w, size in self.our_windows().items() if size == MAIN_WINDOW_SIZE),
-                                       None), 15, interval=0.2, what="the main window")
+        return wait_until(lambda: next((w for w, place in self.our_windows().items()
+                                        if place[2:] == MAIN_WINDOW_SIZE), None),
+                          15, interval=0.2, what="the main window")
 
     def pointer(self):
         # xdotool also asks for the window under the pointer; one that goes in that instant (a tooltip, the tray's
@@ -466,14 +468,25 @@ class Shortcut(FollowingTestCase):
 class TrayBalloon(FollowingTestCase):
     """No notification service on the session bus: the tray icon's balloon says it instead, as on Windows."""
 
-    def icon_and_balloon(self):
+    def icon_and_balloon(self, places=None):
         """The tray icon (a small window embedded in the tray) and the balloon (any other window of ours that is
-        not the main window), each None while not shown."""
+        not the main window), each None while not shown; their places go into @p places."""
         windows = self.our_windows()
-        icon = next((w for w, (width, height) in windows.items() if width <= 64 and height <= 64), None)
-        balloon = next((w for w, (width, height) in windows.items()
+        icon = next((w for w, (_, _, width, height) in windows.items() if width <= 64 and height <= 64), None)
+        balloon = next((w for w, (_, _, width, height) in windows.items()
                         if (width, height) != MAIN_WINDOW_SIZE and (width > 64 or height > 64)), None)
+        if places is not None:
+            places.update(windows)
         return icon, balloon
+
+    def assert_points_at(self, balloon, icon, places):
+        """The balloon stands beside the icon (its arrow's tip is on the icon), not in a corner of the screen."""
+        bx, by, bw, bh = places[balloon]
+        ix, iy, iw, ih = places[icon]
+        centre_x, centre_y = ix + iw // 2, iy + ih // 2
+        gap_x = max(bx - centre_x, 0, centre_x - (bx + bw))
+        gap_y = max(by - centre_y, 0, centre_y - (by + bh))
+        self.assertLess(max(gap_x, gap_y), 40, f"the balloon at {places[balloon]}, the icon at {places[icon]}")
 
     def toggle(self):
         result = subprocess.run([BINARY, "--toggle"], env=self.environment(), capture_output=True, text=True,
@@ -488,8 +501,10 @@ class TrayBalloon(FollowingTestCase):
                    what="no other window of ours than the main one (the icon out of the tray)")
         self.toggle()
         self.wait_for_rule("pause", timeout=5)
-        wait_until(lambda: (lambda found: found if all(found) else None)(self.icon_and_balloon()),
+        places = {}
+        icon, balloon = wait_until(lambda: (lambda found: found if all(found) else None)(self.icon_and_balloon(places)),
                                    5, interval=0.1, what="the tray icon with its balloon")
+        self.assert_points_at(balloon, icon, places)
         self.assertIn("notification: quivvoPad paused until resumed", self.log())
         # A confirmation stays four seconds; the icon goes with it, the window stays.
         wait_until(lambda: self.icon_and_balloon() == (None, None), 10, interval=0.2,
@@ -501,7 +516,9 @@ class TrayBalloon(FollowingTestCase):
         self.desktop.run("xdotool", "windowminimize", "--sync", self.main_window())
         icon = wait_until(lambda: self.icon_and_balloon()[0], 10, interval=0.2, what="the tray icon")
         self.toggle()
-        wait_until(lambda: self.icon_and_balloon()[1], 5, interval=0.1, what="the balloon")
+        places = {}
+        balloon = wait_until(lambda: self.icon_and_balloon(places)[1], 5, interval=0.1, what="the balloon")
+        self.assert_points_at(balloon, icon, places)
         wait_until(lambda: self.icon_and_balloon()[1] is None, 10, interval=0.2, what="the balloon gone")
         self.assertEqual(self.icon_and_balloon(), (icon, None))
 
